@@ -1,0 +1,389 @@
+#pragma once
+// JSON reading and writing for records, on nlohmann's ordered json.
+//
+// A record lists its members once, in file order, with JSON_FIELDS (or
+// JSON_FIELDS_DERIVED, base members first); reading and writing walk that list.
+// Rules shared by every record:
+//   - members missing from the text keep their defaults, unknown members are ignored;
+//   - std::optional writes null when empty and reads null as empty;
+//   - enumerations are written as numbers, or as names when they are declared with
+//     JSON_ENUM_NAMES; reading takes a name (any case) or a number;
+//   - OrderedMap writes an object in its order and reads it in text order;
+//   - float is written with its shortest text ("0.1", not "0.10000000149");
+//   - non-finite numbers are written as 0, so they never reach a save file;
+//   - a value of the wrong type throws JsonError naming the member path.
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/OrderedMap.h"
+
+namespace engine {
+
+using Json = nlohmann::ordered_json;
+
+struct JsonError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// ---- enumeration names -------------------------------------------------------
+template <class E>
+struct EnumNames {
+    static constexpr bool Declared = false;
+};
+
+template <class E>
+concept NamedEnum = std::is_enum_v<E> && EnumNames<E>::Declared;
+
+// The declared name of an enumeration value, or its number as text.
+template <class E>
+std::string EnumName(E value) {
+    if constexpr (NamedEnum<E>) {
+        for (auto& [v, name] : EnumNames<E>::Entries)
+            if (v == value) return std::string(name);
+    }
+    return std::to_string(static_cast<long long>(value));
+}
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b);
+
+// Reads a declared name (any case) or a number.
+template <class E>
+bool ParseEnum(std::string_view text, E& out) {
+    if constexpr (NamedEnum<E>) {
+        for (auto& [v, name] : EnumNames<E>::Entries)
+            if (EqualsIgnoreCase(name, text)) {
+                out = v;
+                return true;
+            }
+    }
+    long long n = 0;
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (ec != std::errc() || p != text.data() + text.size()) return false;
+    out = static_cast<E>(n);
+    return true;
+}
+
+namespace json {
+
+// Parses a whole text; on failure answers nullopt and sets error to a readable reason.
+std::optional<Json> Parse(std::string_view text, std::string* error = nullptr);
+// Compact text (no spaces), or indented with two spaces.
+std::string Dump(const Json& j, bool pretty = false);
+// The double nearest to the shortest decimal text of f, so it prints as written.
+double FloatToJsonNumber(float f);
+
+template <class T>
+Json ToJson(const T& value);
+template <class T>
+void FromJson(const Json& j, T& out);
+
+template <class T>
+T FromJson(const Json& j) {
+    T out{};
+    FromJson(j, out);
+    return out;
+}
+
+// Parses text into a record; false with a reason on malformed text or wrong types.
+template <class T>
+bool TryParse(std::string_view text, T& out, std::string* error = nullptr) {
+    auto j = Parse(text, error);
+    if (!j) return false;
+    try {
+        FromJson(*j, out);
+        return true;
+    } catch (const JsonError& e) {
+        if (error) *error = e.what();
+        return false;
+    }
+}
+
+namespace detail {
+
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
+
+template <class T>
+struct IsOptional : std::false_type {};
+template <class T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+
+template <class T>
+struct IsOrderedMap : std::false_type {};
+template <class K, class V>
+struct IsOrderedMap<OrderedMap<K, V>> : std::true_type {};
+
+template <class T>
+struct IsSmartPtr : std::false_type {};
+template <class T>
+struct IsSmartPtr<std::shared_ptr<T>> : std::true_type {};
+template <class T>
+struct IsSmartPtr<std::unique_ptr<T>> : std::true_type {};
+
+template <class T>
+concept HasFields = requires(Json& j, const Json& cj, T& v, const T& cv) {
+    JsonWriteFields(j, cv);
+    JsonReadFields(cj, v);
+};
+
+[[noreturn]] void TypeMismatch(const Json& j, const char* expected);
+std::string WhereError(std::string_view member, const JsonError& e);
+
+template <class K>
+std::string KeyToText(const K& key) {
+    if constexpr (std::is_same_v<K, std::string>) return key;
+    else if constexpr (std::is_enum_v<K>) return EnumName(key);
+    else return std::to_string(key);
+}
+
+template <class K>
+K KeyFromText(const std::string& text) {
+    if constexpr (std::is_same_v<K, std::string>) {
+        return text;
+    } else if constexpr (std::is_enum_v<K>) {
+        K out{};
+        if (!ParseEnum(text, out)) throw JsonError("bad key '" + text + "'");
+        return out;
+    } else {
+        K out{};
+        auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+        if (ec != std::errc() || p != text.data() + text.size()) throw JsonError("bad key '" + text + "'");
+        return out;
+    }
+}
+
+template <class I>
+I ReadInteger(const Json& j) {
+    if (j.is_number_integer() || j.is_number_unsigned()) {
+        if (j.is_number_unsigned()) {
+            auto u = j.get<std::uint64_t>();
+            if (u > static_cast<std::uint64_t>(std::numeric_limits<I>::max())) TypeMismatch(j, "integer in range");
+            return static_cast<I>(u);
+        }
+        auto s = j.get<std::int64_t>();
+        if (s < static_cast<std::int64_t>(std::numeric_limits<I>::min()) ||
+            s > static_cast<std::int64_t>(std::numeric_limits<I>::max()))
+            TypeMismatch(j, "integer in range");
+        return static_cast<I>(s);
+    }
+    if (j.is_number_float()) {
+        double d = j.get<double>();
+        if (!std::isfinite(d) || d != std::floor(d) || d < static_cast<double>(std::numeric_limits<I>::min()) ||
+            d > static_cast<double>(std::numeric_limits<I>::max()))
+            TypeMismatch(j, "integer");
+        return static_cast<I>(d);
+    }
+    if (j.is_string()) {
+        const auto& s = j.get_ref<const std::string&>();
+        I out{};
+        auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+        if (ec != std::errc() || p != s.data() + s.size()) TypeMismatch(j, "integer");
+        return out;
+    }
+    TypeMismatch(j, "integer");
+}
+
+double ReadDouble(const Json& j);
+
+}  // namespace detail
+
+template <class T>
+Json ToJson(const T& v) {
+    using namespace detail;
+    if constexpr (std::is_same_v<T, Json>) {
+        return v;
+    } else if constexpr (std::is_same_v<T, bool>) {
+        return Json(v);
+    } else if constexpr (std::is_enum_v<T>) {
+        if constexpr (NamedEnum<T>) return Json(EnumName(v));
+        else return Json(static_cast<std::underlying_type_t<T>>(v));
+    } else if constexpr (std::is_same_v<T, float>) {
+        return Json(std::isfinite(v) ? FloatToJsonNumber(v) : 0.0);
+    } else if constexpr (std::is_floating_point_v<T>) {
+        return Json(std::isfinite(v) ? static_cast<double>(v) : 0.0);
+    } else if constexpr (std::is_integral_v<T>) {
+        return Json(v);
+    } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
+        return Json(std::string(std::string_view(v)));
+    } else if constexpr (IsOptional<T>::value) {
+        return v ? ToJson(*v) : Json(nullptr);
+    } else if constexpr (IsSmartPtr<T>::value) {
+        return v ? ToJson(*v) : Json(nullptr);
+    } else if constexpr (IsVector<T>::value) {
+        Json a = Json::array();
+        for (const auto& e : v) a.push_back(ToJson(e));
+        return a;
+    } else if constexpr (IsOrderedMap<T>::value) {
+        Json o = Json::object();
+        for (const auto& [k, e] : v) o[KeyToText(k)] = ToJson(e);
+        return o;
+    } else if constexpr (HasFields<T>) {
+        Json o = Json::object();
+        JsonWriteFields(o, v);
+        return o;
+    } else {
+        static_assert(sizeof(T) == 0, "type has no JSON form: declare JSON_FIELDS for it");
+    }
+}
+
+template <class T>
+void FromJson(const Json& j, T& out) {
+    using namespace detail;
+    if constexpr (std::is_same_v<T, Json>) {
+        out = j;
+    } else if constexpr (std::is_same_v<T, bool>) {
+        if (!j.is_boolean()) TypeMismatch(j, "boolean");
+        out = j.get<bool>();
+    } else if constexpr (std::is_enum_v<T>) {
+        if (j.is_string()) {
+            if (!ParseEnum(j.get_ref<const std::string&>(), out)) TypeMismatch(j, "enumeration name");
+        } else {
+            out = static_cast<T>(ReadInteger<std::underlying_type_t<T>>(j));
+        }
+    } else if constexpr (std::is_floating_point_v<T>) {
+        out = static_cast<T>(ReadDouble(j));
+    } else if constexpr (std::is_integral_v<T>) {
+        out = ReadInteger<T>(j);
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        if (j.is_null()) out.clear();
+        else if (j.is_string()) out = j.get<std::string>();
+        else TypeMismatch(j, "string");
+    } else if constexpr (IsOptional<T>::value) {
+        if (j.is_null()) {
+            out.reset();
+        } else {
+            typename T::value_type v{};
+            FromJson(j, v);
+            out = std::move(v);
+        }
+    } else if constexpr (IsSmartPtr<T>::value) {
+        using E = typename T::element_type;
+        if (j.is_null()) {
+            out.reset();
+        } else {
+            if constexpr (std::is_same_v<T, std::shared_ptr<E>>) out = std::make_shared<E>();
+            else out = std::make_unique<E>();
+            FromJson(j, *out);
+        }
+    } else if constexpr (IsVector<T>::value) {
+        if (j.is_null()) {
+            out.clear();
+            return;
+        }
+        if (!j.is_array()) TypeMismatch(j, "array");
+        T result;
+        result.reserve(j.size());
+        size_t i = 0;
+        for (const auto& e : j) {
+            try {
+                typename T::value_type v{};
+                FromJson(e, v);
+                result.push_back(std::move(v));
+            } catch (const JsonError& err) {
+                throw JsonError(WhereError(std::to_string(i), err));
+            }
+            ++i;
+        }
+        out = std::move(result);
+    } else if constexpr (IsOrderedMap<T>::value) {
+        if (j.is_null()) {
+            out.Clear();
+            return;
+        }
+        if (!j.is_object()) TypeMismatch(j, "object");
+        T result;
+        for (const auto& [k, e] : j.items()) {
+            try {
+                typename T::mapped_type v{};
+                FromJson(e, v);
+                result.Set(KeyFromText<typename T::key_type>(k), std::move(v));
+            } catch (const JsonError& err) {
+                throw JsonError(WhereError(k, err));
+            }
+        }
+        out = std::move(result);
+    } else if constexpr (HasFields<T>) {
+        if (j.is_null()) return;
+        if (!j.is_object()) TypeMismatch(j, "object");
+        JsonReadFields(j, out);
+    } else {
+        static_assert(sizeof(T) == 0, "type has no JSON form: declare JSON_FIELDS for it");
+    }
+}
+
+// Member helpers used by the JSON_FIELDS macros.
+template <class T>
+void WriteMember(Json& j, const char* name, const T& value) {
+    j[name] = ToJson(value);
+}
+
+template <class T>
+void ReadMember(const Json& j, const char* name, T& value) {
+    auto it = j.find(name);
+    if (it == j.end()) return;
+    try {
+        FromJson(*it, value);
+    } catch (const JsonError& e) {
+        throw JsonError(detail::WhereError(name, e));
+    }
+}
+
+}  // namespace json
+}  // namespace engine
+
+#define ENGINE_JSON_WRITE_MEMBER(m) ::engine::json::WriteMember(j, #m, v.m);
+#define ENGINE_JSON_READ_MEMBER(m) ::engine::json::ReadMember(j, #m, v.m);
+
+// Declares the JSON form of a record: its members in file order. Use it in the
+// record's namespace.
+#define JSON_FIELDS(Type, ...)                                                           \
+    inline void JsonWriteFields(::engine::Json& j, const Type& v) {                      \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ENGINE_JSON_WRITE_MEMBER, __VA_ARGS__)) \
+    }                                                                                    \
+    inline void JsonReadFields(const ::engine::Json& j, Type& v) {                       \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ENGINE_JSON_READ_MEMBER, __VA_ARGS__))  \
+    }
+
+// As JSON_FIELDS, with the base record's members written first.
+#define JSON_FIELDS_DERIVED(Type, Base, ...)                                             \
+    inline void JsonWriteFields(::engine::Json& j, const Type& v) {                      \
+        JsonWriteFields(j, static_cast<const Base&>(v));                                 \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ENGINE_JSON_WRITE_MEMBER, __VA_ARGS__)) \
+    }                                                                                    \
+    inline void JsonReadFields(const ::engine::Json& j, Type& v) {                       \
+        JsonReadFields(j, static_cast<Base&>(v));                                        \
+        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ENGINE_JSON_READ_MEMBER, __VA_ARGS__))  \
+    }
+
+// A record with no members of its own.
+#define JSON_NO_FIELDS(Type)                                              \
+    inline void JsonWriteFields(::engine::Json&, const Type&) {}          \
+    inline void JsonReadFields(const ::engine::Json&, Type&) {}
+
+#define ENGINE_ENUM_ENTRY(e) std::pair<EnumType, std::string_view>{EnumType::e, #e},
+
+// Makes an enumeration write its member names. Use it at global namespace scope
+// with the fully qualified type.
+#define JSON_ENUM_NAMES(Type, ...)                                                             \
+    template <>                                                                                \
+    struct engine::EnumNames<Type> {                                                           \
+        using EnumType = Type;                                                                 \
+        static constexpr bool Declared = true;                                                 \
+        static constexpr std::pair<EnumType, std::string_view> Entries[] = {                   \
+            NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ENGINE_ENUM_ENTRY, __VA_ARGS__))};         \
+    };
