@@ -1,1 +1,153 @@
-int main() { return 0; }
+// qel: runs the game headless. Options are read here; the Host does the rest.
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "ExampleScreen.h"
+#include "Host.h"
+#include "engine/Log.h"
+
+#ifndef QEL_DEFAULT_ASSETS
+#define QEL_DEFAULT_ASSETS "assets"
+#endif
+
+namespace {
+
+using qel::host::Host;
+
+std::filesystem::path DefaultProfile() {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    if (data && *data) return std::filesystem::path(data) / "qel" / "profile";
+    const char* home = std::getenv("HOME");
+    if (home && *home) return std::filesystem::path(home) / ".local" / "share" / "qel" / "profile";
+    return std::filesystem::path("profile");
+}
+
+std::string Usage() {
+    return "Usage: qel [options]\n"
+           "Runs the game headless: frames from the real or a simulated clock, the screen\n"
+           "models printed as text, and commands (taps by binding path) from standard input\n"
+           "or a script file.\n"
+           "\n"
+           "Options:\n"
+           "  --profile DIR           the device's stored data: settings, save files\n"
+           "                          (default: $XDG_DATA_HOME/qel/profile, or\n"
+           "                          ~/.local/share/qel/profile)\n"
+           "  --assets DIR            the game's text assets (default: " QEL_DEFAULT_ASSETS ")\n"
+           "  --fast                  simulated clock: frames advance it without waiting\n"
+           "  --script FILE           read the commands from FILE instead of standard input\n"
+           "  --frames-per-second N   frames a second of the frame driver (default 30)\n"
+           "  --example               plug in a small example screen model, to try the\n"
+           "                          commands before the game is plugged in\n"
+           "  --verbose               show info log lines too (warnings and errors always\n"
+           "                          go to standard error)\n"
+           "  --help                  this text\n"
+           "\n" +
+           Host::HelpText();
+}
+
+struct Parsed {
+    Host::Options Options;
+    bool Example = false;
+    bool Verbose = false;
+    bool Help = false;
+};
+
+// Answers the options, or nullopt after telling what is wrong.
+std::optional<Parsed> ParseArguments(int argc, char** argv) {
+    Parsed parsed;
+    parsed.Options.ProfileDir = DefaultProfile();
+    parsed.Options.AssetsDir = QEL_DEFAULT_ASSETS;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        std::optional<std::string> inlineValue;
+        if (auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+            inlineValue = std::string(arg.substr(eq + 1));
+            arg = arg.substr(0, eq);
+        }
+        auto value = [&]() -> std::optional<std::string> {
+            if (inlineValue) return inlineValue;
+            if (i + 1 < argc) return std::string(argv[++i]);
+            std::cerr << "qel: " << arg << " needs a value\n";
+            return std::nullopt;
+        };
+        auto flag = [&]() {
+            if (!inlineValue) return true;
+            std::cerr << "qel: " << arg << " takes no value\n";
+            return false;
+        };
+
+        if (arg == "--help" || arg == "-h") {
+            if (!flag()) return std::nullopt;
+            parsed.Help = true;
+        } else if (arg == "--fast") {
+            if (!flag()) return std::nullopt;
+            parsed.Options.Fast = true;
+        } else if (arg == "--verbose") {
+            if (!flag()) return std::nullopt;
+            parsed.Verbose = true;
+        } else if (arg == "--example") {
+            if (!flag()) return std::nullopt;
+            parsed.Example = true;
+        } else if (arg == "--profile" || arg == "--assets" || arg == "--script") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            if (v->empty()) {
+                std::cerr << "qel: " << arg << " needs a non-empty value\n";
+                return std::nullopt;
+            }
+            if (arg == "--profile") parsed.Options.ProfileDir = *v;
+            else if (arg == "--assets") parsed.Options.AssetsDir = *v;
+            else parsed.Options.ScriptFile = std::filesystem::path(*v);
+        } else if (arg == "--frames-per-second") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            try {
+                size_t used = 0;
+                int fps = std::stoi(*v, &used);
+                if (used != v->size()) throw std::invalid_argument(*v);
+                parsed.Options.FramesPerSecond = fps;
+            } catch (const std::exception&) {
+                std::cerr << "qel: --frames-per-second needs a whole number, not \"" << *v << "\"\n";
+                return std::nullopt;
+            }
+        } else {
+            std::cerr << "qel: unknown option " << arg << "\n";
+            return std::nullopt;
+        }
+    }
+    return parsed;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    auto parsed = ParseArguments(argc, argv);
+    if (!parsed) {
+        std::cerr << "Try qel --help\n";
+        return Host::ExitSetupFailed;
+    }
+    if (parsed->Help) {
+        std::cout << Usage();
+        return Host::ExitOk;
+    }
+    engine::Log::SetVerbose(parsed->Verbose);
+
+    Host host(parsed->Options, std::cout, std::cerr);
+    if (!host.Start()) return Host::ExitSetupFailed;
+
+    // The game's application object plugs in here: a scene object of
+    // host.Engine() with its components, and host.SetRootProvider() answering
+    // its current root screen model.
+    if (parsed->Example) {
+        auto& screen = host.Engine().CreateGameObject("Example").AddComponent<qel::host::ExampleScreen>();
+        host.SetRootProvider([&screen] { return &screen.Context(); });
+        std::cout << "qel: the example screen model is plugged in (no game yet)\n";
+    } else {
+        std::cout << "qel: no game is plugged in yet; running an empty scene (type help for the commands)\n";
+    }
+    return host.Run();
+}

@@ -1,0 +1,458 @@
+#include "Host.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <thread>
+
+#include "TextView.h"
+#include "engine/Assets.h"
+#include "engine/Log.h"
+#include "engine/Profile.h"
+#include "engine/Settings.h"
+#include "engine/binding/Inspector.h"
+#include "sdk/TaskThreads.h"
+
+namespace qel::host {
+
+namespace {
+
+// A frame after a stall (the process was stopped, the machine slept) passes
+// at most this much frame time; the clocks themselves still jump.
+constexpr double MaxFrameStep = 1.0 / 3.0;
+// Longest time one `wait` may cover (about 30 years).
+constexpr double MaxWaitSeconds = 1e9;
+constexpr int TreeDepth = 12;
+
+std::string_view Trim(std::string_view s) {
+    const char* space = " \t\r\n";
+    auto b = s.find_first_not_of(space);
+    if (b == std::string_view::npos) return {};
+    auto e = s.find_last_not_of(space);
+    return s.substr(b, e - b + 1);
+}
+
+std::optional<double> ParseSeconds(std::string_view s) {
+    double v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+std::optional<long long> ParseCount(std::string_view s) {
+    long long v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
+    return v;
+}
+
+// Lines from standard input without blocking the frame loop: the caller polls
+// and runs frames while no whole line is there.
+class StdinLines {
+public:
+    std::optional<std::string> Pop() {
+        auto nl = buffer.find('\n');
+        if (nl != std::string::npos) {
+            std::string line = buffer.substr(0, nl);
+            buffer.erase(0, nl + 1);
+            return line;
+        }
+        if (eof && !buffer.empty()) {
+            std::string line;
+            line.swap(buffer);
+            return line;
+        }
+        return std::nullopt;
+    }
+    bool AtEnd() const { return eof && buffer.empty(); }
+
+    // Waits up to timeoutSeconds for input and reads what came; false when nothing did.
+    bool Fill(double timeoutSeconds) {
+        pollfd fd{STDIN_FILENO, POLLIN, 0};
+        int ms = static_cast<int>(std::ceil(std::max(0.0, timeoutSeconds) * 1000.0));
+        int ready = ::poll(&fd, 1, ms);
+        if (ready < 0) {
+            if (errno == EINTR) return false;
+            eof = true;
+            return true;
+        }
+        if (ready == 0) return false;
+        char chunk[4096];
+        ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) return false;
+        if (n <= 0) {
+            eof = true;
+            return true;
+        }
+        buffer.append(chunk, static_cast<size_t>(n));
+        return true;
+    }
+
+private:
+    std::string buffer;
+    bool eof = false;
+};
+
+}  // namespace
+
+Host::Host(Options options, std::ostream& out, std::ostream& err)
+    : options(std::move(options)), out(out), err(err) {}
+
+Host::~Host() {
+    finish();
+    requestsConnection.Disconnect();
+    engine.reset();
+}
+
+bool Host::Start() {
+    if (options.FramesPerSecond < 1 || options.FramesPerSecond > 1000) {
+        printError("--frames-per-second must be between 1 and 1000");
+        return false;
+    }
+    frameInterval = 1.0 / options.FramesPerSecond;
+
+    std::error_code ec;
+    if (options.AssetsDir.empty() || !std::filesystem::is_directory(options.AssetsDir, ec)) {
+        printError("assets folder not found: " + options.AssetsDir.string());
+        return false;
+    }
+    engine::Assets::SetRoot(options.AssetsDir);
+    if (!engine::Profile::Use(options.ProfileDir)) {
+        printError("cannot use the profile folder " + options.ProfileDir.string());
+        return false;
+    }
+
+    engine::Clock* clock = nullptr;
+    if (options.Fast) {
+        // Simulated time starts at the real wall-clock reading, then moves only with frames.
+        engine::SystemClock wall;
+        manualClock = std::make_unique<engine::ManualClock>(wall.UtcNowSeconds(), wall.LocalUtcOffsetSeconds());
+        clock = manualClock.get();
+    } else {
+        systemClock = std::make_unique<engine::SystemClock>();
+        clock = systemClock.get();
+    }
+    engine = std::make_unique<engine::Engine>(clock);
+    lastFrameAt = nextFrameAt = realtimeNow();
+    requestsConnection =
+        engine::Application::Requests().Connect([this](const engine::ApplicationRecord& r) { onApplicationRequest(r); });
+    return true;
+}
+
+// ---- the command loop ---------------------------------------------------------
+
+int Host::Run() {
+    if (!engine) return ExitSetupFailed;
+    int status = ExitOk;
+    if (options.ScriptFile) {
+        std::ifstream file(*options.ScriptFile);
+        if (!file) {
+            printError("cannot read the script " + options.ScriptFile->string());
+            finish();
+            return ExitSetupFailed;
+        }
+        status = runStream(file, false);
+    } else {
+        const bool prompt = ::isatty(STDIN_FILENO) == 1;
+        status = options.Fast ? runStream(std::cin, prompt) : runStdinRealtime(prompt);
+    }
+    finish();
+    return status;
+}
+
+int Host::runStream(std::istream& in, bool prompt) {
+    int status = ExitOk;
+    std::string line;
+    while (!ended) {
+        if (prompt) print("> ");
+        if (!std::getline(in, line)) break;
+        if (!Execute(line)) status = ExitCommandFailed;
+    }
+    return status;
+}
+
+int Host::runStdinRealtime(bool prompt) {
+    // The game keeps running at its frame rate while the player thinks.
+    StdinLines lines;
+    int status = ExitOk;
+    if (prompt) print("> ");
+    while (!ended) {
+        if (auto line = lines.Pop()) {
+            if (!Execute(*line)) status = ExitCommandFailed;
+            if (prompt && !ended) print("> ");
+            continue;
+        }
+        if (lines.AtEnd()) break;
+        if (lines.Fill(paused ? 0.25 : nextFrameAt - realtimeNow())) continue;
+        if (!paused) frame();
+    }
+    return status;
+}
+
+bool Host::Execute(std::string_view line) {
+    bool ok = executeCommand(line);
+    // A tap may have quit the application: nothing after it runs.
+    if (engine::Application::QuitRequested()) ended = true;
+    return ok;
+}
+
+bool Host::executeCommand(std::string_view line) {
+    line = Trim(line);
+    if (line.empty() || line.front() == '#') return true;
+    auto space = line.find_first_of(" \t");
+    std::string_view name = line.substr(0, space);
+    std::string_view argument = space == std::string_view::npos ? std::string_view{} : Trim(line.substr(space));
+
+    if (name == "tap") return commandTap(argument);
+    if (name == "show") return commandShow(argument);
+    if (name == "wait") return commandWait(argument);
+    if (name == "frames") return commandFrames(argument);
+    if (name == "pause") return commandPause(true);
+    if (name == "resume") return commandPause(false);
+    if (name == "back") {
+        print("back: not available (the game has no back key yet)\n");
+        return true;
+    }
+    if (name == "quit") {
+        engine::Application::Quit();
+        ended = true;
+        return true;
+    }
+    if (name == "help") {
+        print(HelpText());
+        return true;
+    }
+    printError("unknown command: " + std::string(name) + " (try help)");
+    return false;
+}
+
+engine::binding::Context* Host::root() const { return rootProvider ? rootProvider() : nullptr; }
+
+bool Host::commandTap(std::string_view path) {
+    if (path.empty()) {
+        printError("tap: which command? (tap PATH)");
+        return false;
+    }
+    engine::binding::Context* ctx = root();
+    if (!ctx) {
+        printError(HasGame() ? "tap: there is no screen model yet" : "tap: no game is plugged in yet");
+        return false;
+    }
+    engine::binding::Member* member = ctx->ResolveMember(path);
+    if (!member) {
+        printError("tap: nothing at " + std::string(path));
+        return false;
+    }
+    if (member->Kind() != engine::binding::MemberKind::Command) {
+        printError("tap: " + std::string(path) + " is not a command");
+        return false;
+    }
+    member->Invoke();
+    print("tapped " + std::string(path) + "\n");
+    return true;
+}
+
+bool Host::commandShow(std::string_view path) {
+    engine::binding::Context* ctx = root();
+    if (!ctx) {
+        print(HasGame() ? "(no screen model yet)\n" : "(no screen model: no game is plugged in yet)\n");
+        return path.empty();
+    }
+    if (path.empty()) {
+        print(TextView::Render(engine::binding::InspectContext(ctx, TreeDepth)));
+        return true;
+    }
+    if (engine::binding::Context* sub = ctx->ResolveContext(path)) {
+        print(std::string(path) + ": " + TextView::Render(engine::binding::InspectContext(sub, TreeDepth)));
+        return true;
+    }
+    if (engine::binding::Member* member = ctx->ResolveMember(path)) {
+        print(TextView::RenderMember(path, member->Inspect(TreeDepth)));
+        return true;
+    }
+    printError("show: nothing at " + std::string(path));
+    return false;
+}
+
+bool Host::commandWait(std::string_view argument) {
+    auto seconds = ParseSeconds(argument);
+    if (!seconds || *seconds < 0 || *seconds > MaxWaitSeconds) {
+        printError("wait: give the seconds as a number from 0 (wait 2.5)");
+        return false;
+    }
+    RunFor(*seconds);
+    printStatus();
+    return true;
+}
+
+bool Host::commandFrames(std::string_view argument) {
+    auto count = ParseCount(argument);
+    if (!count || *count < 0) {
+        printError("frames: give the number of frames (frames 10)");
+        return false;
+    }
+    if (paused) {
+        printError("frames: the application is paused (resume first, or wait to let time pass)");
+        return false;
+    }
+    RunFrames(*count);
+    printStatus();
+    return true;
+}
+
+bool Host::commandPause(bool pause) {
+    if (pause == paused) {
+        print(pause ? "already paused\n" : "not paused\n");
+        return true;
+    }
+    paused = pause;
+    engine->SendApplicationPause(pause);
+    if (!pause) {
+        // The first frame after a pause measures from now, not from before it.
+        lastFrameAt = nextFrameAt = realtimeNow();
+    }
+    print(pause ? "application paused\n" : "application resumed\n");
+    return true;
+}
+
+// ---- frames -------------------------------------------------------------------
+
+void Host::frame() {
+    float dt;
+    if (manualClock) {
+        manualClock->Advance(frameInterval);
+        dt = static_cast<float>(frameInterval);
+    } else {
+        double now = realtimeNow();
+        dt = static_cast<float>(std::min(now - lastFrameAt, MaxFrameStep));
+        lastFrameAt = now;
+        nextFrameAt = std::max(nextFrameAt + frameInterval, now);
+    }
+    engine->Frame(dt);
+    if (engine::Application::QuitRequested()) ended = true;
+}
+
+void Host::RunFrames(long long count) {
+    for (long long i = 0; i < count && !ended; ++i) {
+        if (!manualClock) sleepUntil(nextFrameAt);
+        frame();
+    }
+}
+
+void Host::RunFor(double seconds) {
+    if (manualClock) {
+        if (paused) {
+            // No frames while paused: the time passes all the same.
+            manualClock->Advance(seconds);
+            return;
+        }
+        pendingWait += seconds;
+        // The small allowance keeps "wait 1" at exactly FramesPerSecond frames.
+        auto frames = static_cast<long long>(std::floor(pendingWait / frameInterval + 1e-6));
+        pendingWait = std::max(0.0, pendingWait - static_cast<double>(frames) * frameInterval);
+        RunFrames(frames);
+        return;
+    }
+    const double deadline = realtimeNow() + seconds;
+    while (!ended) {
+        if (paused || nextFrameAt > deadline) {
+            sleepUntil(deadline);
+            return;
+        }
+        sleepUntil(nextFrameAt);
+        frame();
+    }
+}
+
+double Host::realtimeNow() const {
+    return manualClock ? manualClock->RealtimeSinceStartup() : systemClock->RealtimeSinceStartup();
+}
+
+void Host::sleepUntil(double realtime) const {
+    if (manualClock) return;
+    double wait = realtime - realtimeNow();
+    if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+}
+
+void Host::printStatus() {
+    std::ostringstream line;
+    line.setf(std::ios::fixed);
+    line.precision(2);
+    line << "at frame " << engine->FrameCount() << ", " << engine->Time() << " s" << (paused ? " (paused)" : "")
+         << "\n";
+    print(line.str());
+}
+
+// ---- the end ------------------------------------------------------------------
+
+void Host::finish() {
+    if (finished || !engine) return;
+    finished = true;
+    ended = true;
+    // Closing the program is the application being closed: components save here.
+    engine->SendApplicationQuit();
+    if (!sdk::TaskThreads::WaitIdle(2.0)) engine::Log::Warning("An SDK task is still running at exit");
+    engine::Settings::FlushAll();
+}
+
+// ---- output -------------------------------------------------------------------
+
+void Host::print(std::string_view text) {
+    std::lock_guard lock(outputMutex);
+    out << text << std::flush;
+}
+
+void Host::printError(std::string_view text) {
+    std::lock_guard lock(outputMutex);
+    out << std::flush;
+    err << "qel: " << text << std::endl;
+}
+
+void Host::onApplicationRequest(const engine::ApplicationRecord& record) {
+    using engine::ApplicationRequest;
+    std::string line = "[app] ";
+    switch (record.Kind) {
+        case ApplicationRequest::OpenUrl: line += "open url: " + record.Value; break;
+        case ApplicationRequest::MailDraft:
+            if (auto mail = engine::Application::ParseMailto(record.Value)) {
+                line += "mail draft to " + (mail->To.empty() ? std::string("(nobody)") : mail->To) + ", subject \"" +
+                        mail->Subject + "\"";
+                std::istringstream body(mail->Body);
+                for (std::string bodyLine; std::getline(body, bodyLine);) line += "\n[app]   " + bodyLine;
+            } else {
+                line += "mail draft: " + record.Value;
+            }
+            break;
+        case ApplicationRequest::Quit: line += "quit"; break;
+        case ApplicationRequest::SetTargetFrameRate: line += "target frame rate: " + record.Value; break;
+        case ApplicationRequest::SetClipboard: line += "clipboard: " + record.Value; break;
+        case ApplicationRequest::RequestNotificationPermission: line += "notification permission requested"; break;
+    }
+    print(line + "\n");
+}
+
+std::string Host::HelpText() {
+    return "Commands (one a line; # starts a comment):\n"
+           "  tap PATH       invoke the command at PATH of the root screen model\n"
+           "                 (for example: tap World.Continents.0.Open)\n"
+           "  show [PATH]    print the screen-model tree, or the part at PATH\n"
+           "  wait SECONDS   let that much time pass, running frames (none while paused)\n"
+           "  frames N       run N frames\n"
+           "  pause          pause the application (as when the phone leaves the game)\n"
+           "  resume         resume it\n"
+           "  back           the back key (not available until the game has one)\n"
+           "  quit           quit the application and end\n"
+           "  help           this list\n"
+           "The end of the input quits as well.\n";
+}
+
+}  // namespace qel::host

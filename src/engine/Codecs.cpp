@@ -1,0 +1,168 @@
+#include "engine/Codecs.h"
+
+#include <openssl/evp.h>
+#include <zlib.h>
+
+#include <array>
+#include <climits>
+#include <memory>
+
+namespace engine {
+
+std::string Md5Hex(std::string_view bytes) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr) != 1) return {};
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(length * 2);
+    for (unsigned int i = 0; i < length; ++i) {
+        out.push_back(hex[digest[i] >> 4]);
+        out.push_back(hex[digest[i] & 0x0F]);
+    }
+    return out;
+}
+
+namespace {
+
+constexpr int gzipWindowBits = 15 + 16;  // 32 K window, gzip header and trailer
+constexpr size_t chunk = 64 * 1024;
+
+// zlib counts in uInt; feed large inputs in pieces.
+uInt PieceSize(size_t remaining) { return static_cast<uInt>(std::min<size_t>(remaining, UINT_MAX / 2)); }
+
+}  // namespace
+
+std::optional<std::string> GzipCompress(std::string_view bytes) {
+    z_stream zs{};
+    if (deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, gzipWindowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return std::nullopt;
+    std::unique_ptr<z_stream, int (*)(z_stream*)> guard(&zs, deflateEnd);
+
+    std::string out;
+    std::array<unsigned char, chunk> buffer;
+    const auto* next = reinterpret_cast<const Bytef*>(bytes.data());
+    size_t remaining = bytes.size();
+    int status = Z_OK;
+    do {
+        if (zs.avail_in == 0 && remaining > 0) {
+            zs.next_in = const_cast<Bytef*>(next);
+            zs.avail_in = PieceSize(remaining);
+            next += zs.avail_in;
+            remaining -= zs.avail_in;
+        }
+        int flush = remaining == 0 ? Z_FINISH : Z_NO_FLUSH;
+        zs.next_out = buffer.data();
+        zs.avail_out = static_cast<uInt>(buffer.size());
+        status = deflate(&zs, flush);
+        if (status == Z_STREAM_ERROR) return std::nullopt;
+        out.append(reinterpret_cast<const char*>(buffer.data()), buffer.size() - zs.avail_out);
+    } while (status != Z_STREAM_END);
+    return out;
+}
+
+std::optional<std::string> GzipDecompress(std::string_view bytes, std::size_t maxSize) {
+    if (bytes.empty()) return std::nullopt;
+    z_stream zs{};
+    if (inflateInit2(&zs, gzipWindowBits) != Z_OK) return std::nullopt;
+    std::unique_ptr<z_stream, int (*)(z_stream*)> guard(&zs, inflateEnd);
+
+    std::string out;
+    std::array<unsigned char, chunk> buffer;
+    const auto* next = reinterpret_cast<const Bytef*>(bytes.data());
+    size_t remaining = bytes.size();
+    for (;;) {
+        if (zs.avail_in == 0 && remaining > 0) {
+            zs.next_in = const_cast<Bytef*>(next);
+            zs.avail_in = PieceSize(remaining);
+            next += zs.avail_in;
+            remaining -= zs.avail_in;
+        }
+        zs.next_out = buffer.data();
+        zs.avail_out = static_cast<uInt>(buffer.size());
+        int status = inflate(&zs, Z_NO_FLUSH);
+        size_t produced = buffer.size() - zs.avail_out;
+        if (out.size() + produced > maxSize) return std::nullopt;
+        out.append(reinterpret_cast<const char*>(buffer.data()), produced);
+
+        if (status == Z_STREAM_END) {
+            if (zs.avail_in == 0 && remaining == 0) return out;
+            // Another member follows; anything that is not one fails in inflate.
+            if (inflateReset(&zs) != Z_OK) return std::nullopt;
+            continue;
+        }
+        if (status == Z_BUF_ERROR) {
+            // No progress without more input: go on only if there is more.
+            if (zs.avail_in == 0 && remaining > 0) continue;
+            return std::nullopt;  // the input ended inside the stream
+        }
+        if (status != Z_OK) return std::nullopt;  // Z_DATA_ERROR, Z_NEED_DICT, Z_MEM_ERROR
+        if (zs.avail_in == 0 && remaining == 0 && produced == 0) return std::nullopt;
+    }
+}
+
+namespace {
+
+constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+constexpr std::array<signed char, 256> DecodeTable() {
+    std::array<signed char, 256> t{};
+    for (auto& v : t) v = -1;
+    for (int i = 0; i < 64; ++i) t[static_cast<unsigned char>(alphabet[i])] = static_cast<signed char>(i);
+    return t;
+}
+constexpr auto decodeTable = DecodeTable();
+
+}  // namespace
+
+std::string Base64Encode(std::string_view bytes) {
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    size_t i = 0;
+    auto at = [&](size_t k) { return static_cast<unsigned>(static_cast<unsigned char>(bytes[k])); };
+    for (; i + 3 <= bytes.size(); i += 3) {
+        unsigned v = at(i) << 16 | at(i + 1) << 8 | at(i + 2);
+        out.push_back(alphabet[(v >> 18) & 63]);
+        out.push_back(alphabet[(v >> 12) & 63]);
+        out.push_back(alphabet[(v >> 6) & 63]);
+        out.push_back(alphabet[v & 63]);
+    }
+    size_t rest = bytes.size() - i;
+    if (rest == 1) {
+        unsigned v = at(i) << 16;
+        out.push_back(alphabet[(v >> 18) & 63]);
+        out.push_back(alphabet[(v >> 12) & 63]);
+        out += "==";
+    } else if (rest == 2) {
+        unsigned v = at(i) << 16 | at(i + 1) << 8;
+        out.push_back(alphabet[(v >> 18) & 63]);
+        out.push_back(alphabet[(v >> 12) & 63]);
+        out.push_back(alphabet[(v >> 6) & 63]);
+        out.push_back('=');
+    }
+    return out;
+}
+
+std::optional<std::string> Base64Decode(std::string_view text) {
+    if (text.size() % 4 != 0) return std::nullopt;
+    size_t padding = 0;
+    if (!text.empty() && text.back() == '=') padding = text.size() >= 2 && text[text.size() - 2] == '=' ? 2 : 1;
+    std::string out;
+    out.reserve(text.size() / 4 * 3);
+    size_t dataChars = text.size() - padding;
+    unsigned accumulator = 0;
+    int bits = 0;
+    for (size_t i = 0; i < dataChars; ++i) {
+        signed char v = decodeTable[static_cast<unsigned char>(text[i])];
+        if (v < 0) return std::nullopt;  // includes a "=" before the end
+        accumulator = (accumulator << 6) | static_cast<unsigned>(v);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out.push_back(static_cast<char>((accumulator >> bits) & 0xFF));
+        }
+    }
+    return out;
+}
+
+}  // namespace engine

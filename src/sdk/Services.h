@@ -1,0 +1,38 @@
+#pragma once
+// Where the platform layer finds the vendor SDKs. One slot per SDK; each holds
+// the null default until something else is installed, so the game runs
+// headless and offline. Tests install fakes (tests/support/SdkFakes.h) before
+// the managers start and call Reset() when they end.
+//
+// Ask for the SDK each time it is needed rather than keeping the reference:
+// installing another implementation drops the previous one. Install and reset
+// on the main thread, while no SDK call is under way.
+#include <memory>
+
+#include "sdk/AnalyticsSdk.h"
+#include "sdk/ConsentSdk.h"
+#include "sdk/MeasurementSdk.h"
+#include "sdk/RemoteConfigSdk.h"
+
+namespace sdk {
+
+class Services {
+public:
+    static AnalyticsSdk& Analytics();
+    static MeasurementSdk& Measurement();
+    static ConsentSdk& Consent();
+    // Remote configuration (the configuration's fetches); shared_from_this()
+    // keeps it alive for a fetch that is still on its way.
+    static RemoteConfigSdk& RemoteConfig();
+
+    // nullptr puts the null default back (a fresh one).
+    static void SetAnalytics(std::shared_ptr<AnalyticsSdk> impl);
+    static void SetMeasurement(std::shared_ptr<MeasurementSdk> impl);
+    static void SetConsent(std::shared_ptr<ConsentSdk> impl);
+    static void SetRemoteConfig(std::shared_ptr<RemoteConfigSdk> impl);
+
+    // Every slot back to a fresh null default.
+    static void Reset();
+};
+
+}  // namespace sdk

@@ -1,0 +1,216 @@
+// The host program end to end: the built `qel` binary on a simulated clock,
+// a fresh profile folder and a script, checked by its output and exit status.
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct HostRun {
+    int Status = -1;
+    std::string Out;
+    std::string Err;
+};
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string Quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+class HostTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "qel-host-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    fs::path Profile() const { return dir / "profile"; }
+
+    // Runs the host with the arguments, on a script when one is given.
+    HostRun Run(const std::vector<std::string>& args, const std::string* script = nullptr) {
+        std::string command = Quote(QEL_HOST_BINARY);
+        for (const auto& a : args) command += " " + Quote(a);
+        if (script) {
+            std::ofstream(dir / "script.txt") << *script;
+            command += " --script " + Quote((dir / "script.txt").string());
+        }
+        command += " </dev/null >" + Quote((dir / "out.txt").string()) + " 2>" + Quote((dir / "err.txt").string());
+        HostRun run;
+        int raw = std::system(command.c_str());
+        run.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        run.Out = ReadFile(dir / "out.txt");
+        run.Err = ReadFile(dir / "err.txt");
+        return run;
+    }
+
+    HostRun RunScript(const std::string& script, std::vector<std::string> extra = {}) {
+        std::vector<std::string> args{"--fast", "--profile", Profile().string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return Run(args, &script);
+    }
+
+    fs::path dir;
+};
+
+TEST_F(HostTest, ScriptDrivesFramesTapsAndTheTextView) {
+    const std::string script =
+        "# frames first\n"
+        "wait 1\n"
+        "frames 3\n"
+        "\n"
+        "tap Tap\n"
+        "tap Items.1.Add\n"
+        "show Items.1\n"
+        "show Taps\n"
+        "tap OpenWebsite\n"
+        "show\n"
+        "quit\n"
+        "show\n";
+    HostRun run = RunScript(script, {"--example"});
+
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Err, "");
+    EXPECT_NE(run.Out.find("at frame 30, 1.00 s\n"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("at frame 33, 1.10 s\n"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("tapped Items.1.Add\n"), std::string::npos);
+    EXPECT_NE(run.Out.find("Items.1: Item\n  Name = \"Iron\"\n  Count = 1\n  Add()\n"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("Taps = 1\n"), std::string::npos);
+    EXPECT_NE(run.Out.find("[app] open url: https://example.org/\n"), std::string::npos);
+    // The whole tree: members in declaration order, nested contexts indented.
+    EXPECT_NE(run.Out.find("ExampleContext\n"
+                           "  Title = \"Example\"\n"
+                           "  Taps = 1\n"
+                           "  Frames = 33\n"
+                           "  Items [2]\n"
+                           "    0: Item\n"
+                           "      Name = \"Wood\"\n"),
+              std::string::npos)
+        << run.Out;
+    // Nothing after quit runs.
+    ASSERT_GE(run.Out.size(), 11u);
+    EXPECT_EQ(run.Out.substr(run.Out.size() - 11), "[app] quit\n") << run.Out;
+    EXPECT_TRUE(fs::is_directory(Profile() / "files"));
+}
+
+TEST_F(HostTest, EmptySceneRunsAndEndsAtTheEndOfTheScript) {
+    HostRun run = RunScript("wait 0.5\nframes 2\nshow\nback\n");
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_NE(run.Out.find("no game is plugged in yet"), std::string::npos);
+    EXPECT_NE(run.Out.find("at frame 15, 0.50 s\n"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("at frame 17"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("back: not available"), std::string::npos);
+}
+
+TEST_F(HostTest, FailedLinesAreReportedAndTheScriptGoesOn) {
+    const std::string script =
+        "wait -1\n"
+        "wait soon\n"
+        "frames x\n"
+        "tap\n"
+        "tap Title\n"
+        "tap Nowhere.Open\n"
+        "show Nowhere\n"
+        "dance\n"
+        "frames 1\n";
+    HostRun run = RunScript(script, {"--example"});
+
+    EXPECT_EQ(run.Status, 1);
+    for (const char* expected : {"wait: give the seconds", "frames: give the number", "tap: which command?",
+                                 "tap: Title is not a command", "tap: nothing at Nowhere.Open",
+                                 "show: nothing at Nowhere", "unknown command: dance"})
+        EXPECT_NE(run.Err.find(expected), std::string::npos) << expected << "\n" << run.Err;
+    EXPECT_NE(run.Out.find("at frame 1, "), std::string::npos) << run.Out;
+}
+
+TEST_F(HostTest, TapWithoutAGameFails) {
+    HostRun run = RunScript("tap World.Open\n");
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_NE(run.Err.find("tap: no game is plugged in yet"), std::string::npos) << run.Err;
+}
+
+TEST_F(HostTest, PausedApplicationGetsNoFramesWhileTimePasses) {
+    const std::string script =
+        "frames 2\n"
+        "pause\n"
+        "wait 3600\n"
+        "frames 1\n"
+        "resume\n"
+        "wait 1\n"
+        "show Frames\n";
+    HostRun run = RunScript(script, {"--example"});
+
+    EXPECT_EQ(run.Status, 1);  // the frames line while paused
+    EXPECT_NE(run.Err.find("the application is paused"), std::string::npos) << run.Err;
+    EXPECT_NE(run.Out.find("application paused\nat frame 2, "), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("Frames = 32\n"), std::string::npos) << run.Out;
+}
+
+TEST_F(HostTest, QuitFromTheGameEndsTheHost) {
+    HostRun run = RunScript("tap Quit\nframes 5\nshow\n", {"--example"});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_NE(run.Out.find("[app] quit\n"), std::string::npos);
+    EXPECT_EQ(run.Out.find("at frame"), std::string::npos) << run.Out;
+    EXPECT_EQ(run.Out.find("ExampleContext"), std::string::npos) << run.Out;
+}
+
+TEST_F(HostTest, RealClockEndsAtTheEndOfInput) {
+    HostRun run = Run({"--profile", Profile().string()});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_NE(run.Out.find("no game is plugged in yet"), std::string::npos);
+}
+
+struct BadStart {
+    const char* Name;
+    std::vector<std::string> Args;
+    const char* Message;
+};
+
+TEST_F(HostTest, BadOptionsAndFoldersStopBeforeTheGame) {
+    const std::vector<BadStart> cases{
+        {"unknown option", {"--fly"}, "unknown option --fly"},
+        {"missing value", {"--profile"}, "--profile needs a value"},
+        {"bad frame rate", {"--frames-per-second", "fast"}, "needs a whole number"},
+        {"frame rate out of range", {"--frames-per-second", "0"}, "between 1 and 1000"},
+        {"no assets", {"--assets", (dir / "nothing").string()}, "assets folder not found"},
+        {"no script", {"--script", (dir / "nothing.txt").string()}, "cannot read the script"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args{"--fast", "--profile", Profile().string()};
+        args.insert(args.end(), c.Args.begin(), c.Args.end());
+        HostRun run = Run(args);
+        EXPECT_EQ(run.Status, 2) << c.Name;
+        EXPECT_NE(run.Err.find(c.Message), std::string::npos) << c.Name << ": " << run.Err;
+    }
+}
+
+TEST_F(HostTest, HelpTellsTheOptionsAndCommands) {
+    HostRun run = Run({"--help"});
+    EXPECT_EQ(run.Status, 0);
+    for (const char* expected : {"Usage: qel", "--profile DIR", "--assets DIR", "--fast", "--script FILE",
+                                 "--frames-per-second N", "tap PATH", "wait SECONDS", "quit"})
+        EXPECT_NE(run.Out.find(expected), std::string::npos) << expected;
+}
+
+}  // namespace
