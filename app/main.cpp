@@ -8,6 +8,7 @@
 
 #include "ExampleScreen.h"
 #include "Host.h"
+#include "SaveCommand.h"
 #include "engine/Log.h"
 
 #ifndef QEL_DEFAULT_ASSETS
@@ -45,6 +46,8 @@ std::string Usage() {
            "  --verbose               show info log lines too (warnings and errors always\n"
            "                          go to standard error)\n"
            "  --help                  this text\n"
+           "\n"
+           "  qel save show [--profile DIR]   prints the profile's save game and ends\n"
            "\n" +
            Host::HelpText();
 }
@@ -125,6 +128,10 @@ std::optional<Parsed> ParseArguments(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // `qel save show [--profile DIR]`: inspect a save and end.
+    if (argc >= 3 && std::string_view(argv[1]) == "save" && std::string_view(argv[2]) == "show")
+        return qel::host::RunSaveShow(argc - 3, argv + 3, DefaultProfile());
+
     auto parsed = ParseArguments(argc, argv);
     if (!parsed) {
         std::cerr << "Try qel --help\n";

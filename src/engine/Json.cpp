@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <cstdio>
+#include <memory>
+#include <unordered_map>
 
 namespace engine {
 
@@ -15,13 +17,116 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
 
 namespace json {
 
+namespace {
+
+// Builds an ordered value in one pass. The library's own builder looks every key
+// up linearly in the ordered object, which makes large maps quadratic to read.
+class OrderedBuilder {
+public:
+    explicit OrderedBuilder(Json& root) : root(root) {}
+
+    bool null() { return Add(Json(nullptr)); }
+    bool boolean(bool v) { return Add(Json(v)); }
+    bool number_integer(Json::number_integer_t v) { return Add(Json(v)); }
+    bool number_unsigned(Json::number_unsigned_t v) { return Add(Json(v)); }
+    bool number_float(Json::number_float_t v, const std::string&) { return Add(Json(v)); }
+    bool string(std::string& v) { return Add(Json(std::move(v))); }
+    bool binary(Json::binary_t& v) { return Add(Json::binary(std::move(v))); }
+    bool start_object(std::size_t) {
+        Open(Json::object());
+        return true;
+    }
+    bool end_object() {
+        stack.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t) {
+        Open(Json::array());
+        return true;
+    }
+    bool end_array() {
+        stack.pop_back();
+        return true;
+    }
+    bool key(std::string& k) {
+        Frame& f = stack.back();
+        auto& entries = static_cast<detail::ObjectEntries&>(f.value->get_ref<Json::object_t&>());
+        // A repeated key keeps its first place and takes the last value.
+        if (f.index) {
+            auto it = f.index->find(k);
+            if (it != f.index->end()) {
+                pending = &entries[it->second].second;
+                return true;
+            }
+        } else {
+            for (auto& e : entries)
+                if (e.first == k) {
+                    pending = &e.second;
+                    return true;
+                }
+            if (entries.size() >= 16) {
+                f.index = std::make_unique<std::unordered_map<std::string, size_t>>();
+                for (size_t i = 0; i < entries.size(); ++i) f.index->emplace(entries[i].first, i);
+            }
+        }
+        if (f.index) f.index->emplace(k, entries.size());
+        entries.emplace_back(std::move(k), nullptr);
+        pending = &entries.back().second;
+        return true;
+    }
+    template <class Exception>
+    bool parse_error(std::size_t, const std::string&, const Exception& ex) {
+        message = ex.what();
+        return false;
+    }
+    std::string message;
+
+private:
+    struct Frame {
+        Json* value;
+        std::unique_ptr<std::unordered_map<std::string, size_t>> index;
+    };
+    Json* Place(Json v) {
+        if (stack.empty()) {
+            root = std::move(v);
+            return &root;
+        }
+        Json* top = stack.back().value;
+        if (top->is_array()) {
+            auto& a = top->get_ref<Json::array_t&>();
+            a.push_back(std::move(v));
+            return &a.back();
+        }
+        *pending = std::move(v);
+        return pending;
+    }
+    bool Add(Json v) {
+        Place(std::move(v));
+        return true;
+    }
+    void Open(Json v) { stack.push_back({Place(std::move(v)), nullptr}); }
+
+    Json& root;
+    std::vector<Frame> stack;
+    Json* pending = nullptr;
+};
+
+}  // namespace
+
 std::optional<Json> Parse(std::string_view text, std::string* error) {
+    Json result;
+    OrderedBuilder builder(result);
+    bool ok = false;
     try {
-        return Json::parse(text.begin(), text.end());
+        ok = Json::sax_parse(text.begin(), text.end(), &builder);
     } catch (const Json::exception& e) {
-        if (error) *error = e.what();
+        builder.message = e.what();
+    }
+    if (!ok) {
+        if (error) *error = builder.message.empty() ? "malformed JSON" : builder.message;
         return std::nullopt;
     }
+    return result;
 }
 
 std::string Dump(const Json& j, bool pretty) {

@@ -141,6 +141,8 @@ concept HasFields = requires(Json& j, const Json& cj, T& v, const T& cv) {
     JsonReadFields(cj, v);
 };
 
+using ObjectEntries = std::vector<std::pair<const std::string, Json>>;
+
 [[noreturn]] void TypeMismatch(const Json& j, const char* expected);
 std::string WhereError(std::string_view member, const JsonError& e);
 
@@ -229,8 +231,11 @@ Json ToJson(const T& v) {
         for (const auto& e : v) a.push_back(ToJson(e));
         return a;
     } else if constexpr (IsOrderedMap<T>::value) {
+        // Keys are unique already: append without the ordered object's linear key search.
         Json o = Json::object();
-        for (const auto& [k, e] : v) o[KeyToText(k)] = ToJson(e);
+        auto& entries = static_cast<ObjectEntries&>(o.get_ref<Json::object_t&>());
+        entries.reserve(v.size());
+        for (const auto& [k, e] : v) entries.emplace_back(KeyToText(k), ToJson(e));
         return o;
     } else if constexpr (HasFields<T>) {
         Json o = Json::object();

@@ -98,3 +98,19 @@ TEST(Binding, PulseAndPaths) {
     EXPECT_EQ(tree["List"][1]["Value"], Json(7));
     EXPECT_EQ(tree["$type"], Json("Root"));
 }
+
+TEST(Json, LargeMapsReadAndWriteInOrderAndRepeatedKeysKeepTheirFirstPlace) {
+    engine::OrderedMap<std::string, int> big;
+    for (int i = 0; i < 50000; ++i) big.Set("k" + std::to_string(49999 - i), i);
+    std::string text = engine::json::Dump(engine::json::ToJson(big));
+    engine::OrderedMap<std::string, int> back;
+    ASSERT_TRUE(engine::json::TryParse(text, back));
+    EXPECT_EQ(back, big);
+
+    auto j = engine::json::Parse(R"({"a":1,"b":[{"x":null}],"a":3})");
+    ASSERT_TRUE(j);
+    EXPECT_EQ(engine::json::Dump(*j), R"({"a":3,"b":[{"x":null}]})");
+    std::string err;
+    EXPECT_FALSE(engine::json::Parse(R"({"a":1,)", &err));
+    EXPECT_FALSE(err.empty());
+}

@@ -1,0 +1,310 @@
+#pragma once
+// The single owner of the player's data model, a component of the
+// application object.
+//
+// This header carries the transaction engine (DataManagerTransactions.cpp):
+// reading item amounts with their regeneration over game time, changing
+// amounts with their bonus properties, executing transaction definitions as
+// a buy, a consume or both, the transaction log, and random rewards rolled
+// locally or matched to the cloud-save back end's rolled copies. Loading, the
+// saving schedule and the user switch belong to this class too and live in
+// their own source file.
+//
+// Every execution is all or nothing: when a step is refused (or a lookup
+// raises) every change it made is undone — price, bought and consumed units,
+// grants, tagged items — and no inventory event or analytics report goes out
+// for it. Inventory events of a successful execution are raised once it has
+// succeeded, in the order of the changes.
+//
+// Loading, saving and the user switch (DataManager.cpp): LoadAll<T> loads the
+// save file and the transaction definitions into a new model and makes it
+// current once the platform manager has loaded the device's identity. While
+// the game allows saving (ReadyForSave, set every frame by the application
+// object) the data are saved locally every 60 s and at once when the
+// application pauses or loses focus (at most once a second); a cloud save
+// (local file first, then the upload) starts when logged transactions wait
+// or a day has passed since the last sync. ClearData forgets the player: the
+// model, the save files, the trusted clock's scale and every stored setting
+// but "KNOWN_USER_IDS".
+//
+// Main thread only.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Routine.h"
+#include "engine/Signal.h"
+#include "framework/CoreData.h"
+#include "framework/DataModel.h"
+#include "framework/InventoryItem.h"
+#include "framework/RandomSource.h"
+#include "framework/Transaction.h"
+#include "framework/TransactionDefinition.h"
+
+namespace kaz {
+class LeagueManager;
+}
+
+namespace pryl {
+
+class LocalDataProvider;
+class PlatformManager;
+class PromotionManager;
+class RemoteDataProvider;
+
+class DataManager : public engine::Component {
+public:
+    static constexpr const char* ACTIVE_EVENT_ANNOUNCEMENT_TOKEN = "ActiveEventAnnouncementToken";
+    // Stored setting of the last successful cloud sync (trusted seconds).
+    static constexpr const char* LAST_SYNC_KEY = "LastSync";
+    // Stored setting of the rewarded video in progress.
+    static constexpr const char* STARTED_VIDEO_KEY = "StartedVideo";
+    static constexpr const char* GAME_FILENAME = "save.dat";
+    // Least seconds since the last local save for a save on pause or focus loss.
+    static constexpr float MIN_SAVE_DELAY = 1.0f;
+    // Period of the scheduled local save.
+    static constexpr float LOCAL_AUTO_SAVE = 60.0f;
+    // Seconds without a cloud sync after which a sync is required (48 h).
+    static constexpr double MAX_SYNC_DELAY = 172800.0;
+    // Seconds after the last cloud sync at which a cloud save starts by itself (24 h).
+    static constexpr double AUTO_SYNC_DELAY = 86400.0;
+
+    // (local file written, upload succeeded)
+    using SaveDoneCallback = std::function<void(bool local, bool remote)>;
+    // The registered identity's user id and auth token, or nullopts.
+    using RegisterCallback =
+        std::function<void(const std::optional<std::string>& userId, const std::optional<std::string>& authToken)>;
+    using AuthCallback = std::function<void(const std::optional<std::string>& result, bool success)>;
+
+    using TransactionResult = TransactionDefinition::TransactionResult;
+    using TransactionResults = std::vector<std::shared_ptr<TransactionResult>>;
+    // Receives the random results of an asynchronous execution, or nullopt
+    // when it failed (then nothing of it stays executed).
+    using TransactionCallback = std::function<void(std::optional<TransactionResults>)>;
+    // Raised for every applied change of at least one unit, with the gain
+    // including its bonus.
+    using InventoryItemAdded = engine::Signal<const InventoryItem&>;
+
+    DataManager() = default;
+    ~DataManager() override = default;
+
+    // The current model; null before loading and after the data was cleared.
+    std::shared_ptr<DataModel> CurrentData;
+    InventoryItemAdded OnInventoryItemAdded;
+
+    // ---- loading (DataManager.cpp) -----------------------------------------
+    // Starts loading the save file of the game's save class T (as a
+    // CoreData<T>) and the transaction definitions; DataLoaded once done. A
+    // load still running is replaced.
+    template <class T>
+    void LoadAll() {
+        startLoad([] { return std::shared_ptr<SerializedSaveType>(std::make_shared<CoreData<T>>()); },
+                  [](const SerializedSaveType* s) { return dynamic_cast<const CoreData<T>*>(s) != nullptr; });
+    }
+    // The load has finished; false again after ClearData.
+    bool DataLoaded() const { return dataLoaded; }
+
+    // ---- saving (DataManager.cpp) ------------------------------------------
+    // Whether the game allows saving now; false from the start until the
+    // application object says otherwise.
+    bool ReadyForSave() const { return readyForSave; }
+    void SetReadyForSave(bool value) { readyForSave = value; }
+    // The error of the last cloud save; empty or nullopt after a success.
+    const std::optional<std::string>& LastCloudSaveError() const { return lastCloudSaveError; }
+    // A cloud save runs (from its start to its upload's answer).
+    bool SaveInProgress() const { return saveToCloudInProgress; }
+    // Cloud save is used and the forced-sync delay has run out.
+    bool SyncRequired() const;
+    double SecondsToForcedSync() const;
+    // Negative once the automatic cloud save is due; 86400 without cloud save.
+    double SecondsToAutoSync() const;
+    double LastSyncTime() const { return lastSyncTime; }
+    // Also writes the stored setting "LastSync".
+    void SetLastSyncTime(double value);
+    // Cloud saves that have ended (either way) since the scene started.
+    std::uint64_t CloudSavesEnded() const { return cloudSavesEnded; }
+
+    // Writes the save file now (nothing before the data is loaded).
+    void SyncLocalSave();
+    // Local file first, then the upload. A refused save (one runs or is
+    // queued, saving is not allowed outside a user switch, no data) answers
+    // (false, false) at once and leaves the transactions waiting.
+    void SaveToCloud(SaveDoneCallback doneCallback);
+    // Registers the device with the cloud-save back end (once saving is
+    // allowed and the configuration is ready; otherwise answers nullopts).
+    void Register(const std::string& deviceId, const std::string& identId, bool updateOnly,
+                  RegisterCallback doneCallback);
+    void GenericAuth(const std::string& authMethod, const std::string& playerId, const std::string& identityId,
+                     const std::string& token, AuthCallback callback);
+    // The last sync time becomes the trusted time now (the setting is not written).
+    void SyncCompleteAfterFail();
+    // Forgets all data of the player (new game, user switch).
+    void ClearData();
+
+    void Awake() override;
+    void Update(float deltaTime) override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationFocus(bool focused) override;
+
+    // ---- amounts -----------------------------------------------------------
+    // The stored amount with its regeneration counted up to
+    // transactionTime - secondsAgo; transactionTime 0 means the save's
+    // LastUpdateTime. 0 without a current model. Throws KeyNotFoundError for
+    // an id without definition.
+    std::int32_t GetItemAmount(std::string_view itemName, double secondsAgo = 0, double transactionTime = 0) const;
+    // Seconds until the item's next regeneration step, or -1.
+    double GetTimeToNextChange(std::string_view itemName) const;
+    // Whether the amount stands at the end its regeneration runs towards.
+    static bool isCapped(std::int32_t amount, const TransactionDefinition& transaction);
+    // Adds amount (negative to take) at transactionTime (0: the save's time);
+    // false, with nothing changed, when the result would be negative.
+    bool changeItemAmount(std::string_view itemName, std::int32_t amount, double transactionTime);
+
+    // ---- executions --------------------------------------------------------
+    // Executes amount units at the save's LastUpdateTime; null when a step
+    // was refused (everything undone). Throws KeyNotFoundError for an id
+    // without definition, before anything changes.
+    std::shared_ptr<Transaction> ExecuteTransaction(std::string_view transactionId, bool buy, bool consume,
+                                                    std::int32_t amount);
+    // Executes one unit of each id (all or none) and delivers their random
+    // results: rolled here without cloud save, or matched to the back end's
+    // rolled copies after the queued cloud save. The callback runs exactly
+    // once, now or when the cloud save reports, unless a lookup raises
+    // KeyNotFoundError (then nothing has changed).
+    void ExecuteTransactionAsync(const std::string& transactionId, bool buy, bool consume,
+                                 TransactionCallback callback);
+    void ExecuteTransactionAsync(const std::vector<std::string>& transactionIds, bool buy, bool consume,
+                                 TransactionCallback callback);
+    // The token item of the running event announcement, or nullopt.
+    std::optional<std::string> GetActiveEventAnnouncementToken() const;
+    // Logged transactions wait for a cloud save.
+    bool IsWaitingForSave() const { return shouldSaveTransactions; }
+
+    // ---- definition lookups (forwarded to the current model) ---------------
+    // Throw KeyNotFoundError without a current model; Contains answers false.
+    std::shared_ptr<TransactionDefinition> GetTransactionDefinition(std::string_view transactionId) const;
+    bool ContainsTransactionDefinition(std::string_view transactionId) const;
+    TransactionDefinitions GetMergedDefinitions() const;
+    std::vector<std::shared_ptr<TransactionDefinition>> GetTransactionDefinitionsWithProperty(
+        std::string_view property) const;
+    std::vector<std::shared_ptr<TransactionDefinition>> GetTransactionDefinitionsWithTag(std::string_view tag) const;
+    std::vector<std::shared_ptr<TransactionDefinition>> GetTransactionDefinitionsWithTags(
+        const std::vector<std::string>& tags) const;
+
+    // ---- collaborators (set by the start-up; tests set their own) ----------
+    // The league client, asked which league campaign an execution scores in.
+    const std::shared_ptr<kaz::LeagueManager>& LeagueManager() const { return leagueManager; }
+    void SetLeagueManager(std::shared_ptr<kaz::LeagueManager> manager) { leagueManager = std::move(manager); }
+    // Whether saves go to the cloud-save back end.
+    bool UseCloudSave() const { return useCloudSave; }
+    void SetUseCloudSave(bool value) { useCloudSave = value; }
+    pryl::PlatformManager* PlatformManager() const { return platformManager; }
+    pryl::LocalDataProvider* LocalDataProvider() const { return localDataProvider; }
+    pryl::RemoteDataProvider* RemoteDataProvider() const { return remoteDataProvider; }
+    pryl::PromotionManager* PromotionManager() const { return promotionManager; }
+    // The source of the local reward rolls; the shared generator by default.
+    void SetRandomSource(std::shared_ptr<RandomSource> source);
+    // The promotion manager's end time of a promotion (game time, 0 when it
+    // was never started). Unset: no promotion has started, so no event
+    // announcement runs.
+    std::function<double(const SerializedSaveType& save, const std::string& promoName)> PromoEndSource;
+    // The queued cloud save: calls back once with (local saved, uploaded).
+    // The data manager of an application object sets it to its own queued
+    // cloud save when it wakes. Unset (a data manager on no object): cloud
+    // save is not available, which answers (false, false).
+    std::function<void(std::function<void(bool local, bool remote)>)> SaveToCloudWhenReadyHook;
+
+private:
+    struct ExecutionScope;
+    class ScopeGuard;
+
+    std::shared_ptr<Transaction> executeTransactionLocally(const std::shared_ptr<TransactionDefinition>& definition,
+                                                           bool buy, bool consume, double transactionTime,
+                                                           std::int32_t amount);
+    std::shared_ptr<Transaction> addTransactionAndSave(const TransactionDefinition& definition, bool buy, bool consume,
+                                                       double transactionTime, std::int32_t amount);
+    std::optional<std::string> GetLeagueCampaignHashId(const TransactionDefinition& definition) const;
+    void rollLocalRandomRewards(Transaction& transaction, const TransactionDefinition& definition,
+                                double transactionTime, TransactionResults& results);
+    // Undoes the newest unconfirmed logged execution of the id (the load
+    // routine's rollback of random consumes the back end never confirmed).
+    void rollbackAsyncTransaction(const std::string& transactionId);
+    // Undoes these logged executions together, or none of them when one
+    // cannot be undone (its grants were spent since).
+    bool rollbackTransactions(const std::vector<std::shared_ptr<Transaction>>& transactions);
+    bool reverseTransaction(const Transaction& transaction, const TransactionDefinition& definition, double time);
+    void matchServerResults(const std::vector<std::shared_ptr<Transaction>>& executed,
+                            const TransactionCallback& callback);
+
+    void recordStack(const std::string& itemName);
+    void raiseItemAdded(const InventoryItem& item);
+    void commitLog(const std::shared_ptr<Transaction>& transaction);
+    double saveTime() const;
+    std::string resolveGrantItem(const TransactionResult& grant) const;
+    const DataModel& model() const;
+
+    // ---- loading and saving (DataManager.cpp) ------------------------------
+    using SaveRootFactory = std::function<std::shared_ptr<SerializedSaveType>()>;
+    using SaveRootCheck = std::function<bool(const SerializedSaveType*)>;
+    struct LoadState;
+    void startLoad(SaveRootFactory makeRoot, SaveRootCheck isGameRoot);
+    engine::Routine loadAll(std::shared_ptr<LoadState> state);
+    engine::Routine saveToCloudWhenReady(SaveDoneCallback callback);
+    void localSaveForCloudDone(std::uint64_t generation, const std::optional<std::string>& error,
+                               const std::string& zippedString, std::int64_t newSaveCount, double timeBefore,
+                               const SaveDoneCallback& doneCallback);
+    void uploadDone(std::uint64_t generation, const std::optional<std::string>& message, std::int64_t newSaveCount,
+                    double timeBefore, const SaveDoneCallback& doneCallback);
+    void scheduledCloudSaveDone(bool local, bool remote) const;
+    void takeCloudSaveDecision();
+    void pauseSave();
+    void resumeStartedVideo();
+    void setAnalyticsUserProperties() const;
+    double trustedNow() const;
+    bool clockFailed() const;
+    bool loggedIn() const;
+    bool isGuest() const;
+
+    pryl::PlatformManager* platformManager = nullptr;
+    pryl::LocalDataProvider* localDataProvider = nullptr;
+    pryl::RemoteDataProvider* remoteDataProvider = nullptr;
+    pryl::PromotionManager* promotionManager = nullptr;
+    bool dataLoaded = false;
+    bool readyForSave = false;
+    std::optional<std::string> lastCloudSaveError;
+    // Frame seconds since the last local save.
+    float timeSinceLastSave = 0;
+    bool saveToCloudInProgress = false;
+    // A queued cloud save waits or runs.
+    bool asyncSaveToCloudScheduled = false;
+    bool videoInProgress = false;
+    double lastSyncTime = 0;
+    // The load found no save; cleared once the cloud-save decision is taken.
+    bool isNewPlayer = false;
+    // The remote "UseCloudSave" has been asked since the data were last
+    // cleared (it is asked once per player and run).
+    bool cloudSaveDecisionTaken = false;
+    // Bumped by ClearData: answers of saves begun before it only call back.
+    std::uint64_t saveGeneration = 0;
+    std::uint64_t cloudSavesEnded = 0;
+    engine::RoutineHandle loadRoutine;
+
+    std::shared_ptr<kaz::LeagueManager> leagueManager;
+    std::shared_ptr<RandomSource> random = RandomSource::Shared();
+    bool useCloudSave = false;
+    // Logged transactions wait for a cloud save.
+    bool shouldSaveTransactions = false;
+    // The execution in progress whose changes are undone unless it succeeds.
+    ExecutionScope* scope = nullptr;
+    // Items whose "AutoApply" conversion is running, to stop loops.
+    std::vector<std::string> autoApplyChain;
+    // Callbacks of cloud saves that outlive this component see it expired.
+    std::shared_ptr<int> lifeToken = std::make_shared<int>(0);
+};
+
+}  // namespace pryl

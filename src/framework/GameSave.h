@@ -1,0 +1,44 @@
+#pragma once
+// The framework's part of every game save: the options and the event state.
+// The game's save class derives from it and lists its own members with
+// JSON_FIELDS_DERIVED(QelGameSave, pryl::GameSave, ...), so these members come
+// first inside the save root's "Game".
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Json.h"
+#include "engine/OrderedMap.h"
+
+namespace pryl {
+
+class GameSave {
+public:
+    virtual ~GameSave() = default;
+
+    std::string Language = "English";
+    bool MusicEnabled = true;
+    bool SoundEnabled = true;
+    bool ConfirmationEnabled = true;
+    // Transaction ids of event rewards earned and not yet claimed.
+    std::vector<std::string> EventRewards;
+    std::string EventAnnounced;
+    std::string EventRunning;
+    std::string EventJoined;
+    bool EventUnlocked = false;
+    bool NewItemInInventory = false;
+    // Per item type, the amount gained since the inventory badge was cleared.
+    engine::OrderedMap<std::string, std::int32_t> NewItems;
+
+protected:
+    GameSave() = default;
+    GameSave(const GameSave&) = default;
+    GameSave& operator=(const GameSave&) = default;
+    GameSave(GameSave&&) = default;
+    GameSave& operator=(GameSave&&) = default;
+};
+
+JSON_FIELDS(GameSave, Language, MusicEnabled, SoundEnabled, ConfirmationEnabled, EventRewards, EventAnnounced,
+            EventRunning, EventJoined, EventUnlocked, NewItemInInventory, NewItems)
+
+}  // namespace pryl

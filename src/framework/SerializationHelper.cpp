@@ -1,0 +1,247 @@
+#include "framework/SerializationHelper.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <array>
+#include <cmath>
+#include <exception>
+#include <mutex>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "engine/Codecs.h"
+#include "engine/Engine.h"
+
+namespace pryl {
+
+namespace {
+
+// The integrity salt every build ships with: 15 ASCII characters.
+constexpr std::string_view DefaultIntegritySalt = "Qe1!Kv9#pRy7$Lz";
+static_assert(DefaultIntegritySalt.size() == 15);
+
+std::mutex& SaltMutex() {
+    static std::mutex m;
+    return m;
+}
+std::string& SaltValue() {
+    static std::string salt(DefaultIntegritySalt);
+    return salt;
+}
+
+std::atomic<bool> failCompressions{false};
+
+// The real time of the engine's clock, in seconds; a stopwatch reads it.
+double RealNow() { return engine::Time::realtimeSinceStartup(); }
+
+class Stopwatch {
+public:
+    Stopwatch() : start(RealNow()) {}
+    void Restart() { start = RealNow(); }
+    // Whole milliseconds since the start.
+    long long ElapsedMilliseconds() const {
+        double ms = (RealNow() - start) * 1000.0;
+        return ms <= 0 ? 0 : static_cast<long long>(std::floor(ms));
+    }
+
+private:
+    double start;
+};
+
+bool IsBase64Char(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+}
+
+bool IsTrimmedSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+
+}  // namespace
+
+// ---- streams -------------------------------------------------------------------
+
+std::size_t TextSource::Read(char* buffer, std::size_t size) {
+    std::size_t n = std::min(size, text.size() - position);
+    std::copy_n(text.data() + position, n, buffer);
+    position += n;
+    return n;
+}
+
+struct GzipSink::State {
+    z_stream Stream{};
+    bool Initialized = false;
+    bool Finished = false;
+    std::string Out;
+
+    void Pump(int flush) {
+        std::array<unsigned char, 16 * 1024> buffer;
+        for (;;) {
+            Stream.next_out = buffer.data();
+            Stream.avail_out = static_cast<uInt>(buffer.size());
+            int status = deflate(&Stream, flush);
+            if (status == Z_STREAM_ERROR) throw std::runtime_error("gzip compressor failed");
+            Out.append(reinterpret_cast<const char*>(buffer.data()), buffer.size() - Stream.avail_out);
+            if (flush == Z_FINISH) {
+                if (status == Z_STREAM_END) return;
+                if (status != Z_OK && status != Z_BUF_ERROR) throw std::runtime_error("gzip compressor failed");
+            } else if (Stream.avail_in == 0 && Stream.avail_out != 0) {
+                return;
+            }
+        }
+    }
+};
+
+GzipSink::GzipSink() : state(std::make_unique<State>()) {
+    // 32 K window with gzip header and trailer.
+    if (deflateInit2(&state->Stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) == Z_OK)
+        state->Initialized = true;
+}
+
+GzipSink::~GzipSink() {
+    if (state->Initialized) deflateEnd(&state->Stream);
+}
+
+void GzipSink::Write(const char* data, std::size_t size) {
+    if (failCompressions.load()) throw std::runtime_error("gzip compressor out of memory");
+    if (!state->Initialized) throw std::runtime_error("gzip compressor could not be set up");
+    if (state->Finished) throw std::runtime_error("gzip stream already finished");
+    while (size > 0) {
+        auto piece = static_cast<uInt>(std::min<std::size_t>(size, 1u << 30));
+        state->Stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+        state->Stream.avail_in = piece;
+        state->Pump(Z_NO_FLUSH);
+        data += piece;
+        size -= piece;
+    }
+}
+
+std::string GzipSink::Finish() {
+    if (failCompressions.load()) throw std::runtime_error("gzip compressor out of memory");
+    if (!state->Initialized) throw std::runtime_error("gzip compressor could not be set up");
+    if (!state->Finished) {
+        state->Stream.next_in = nullptr;
+        state->Stream.avail_in = 0;
+        state->Pump(Z_FINISH);
+        state->Finished = true;
+    }
+    return std::move(state->Out);
+}
+
+// ---- helper --------------------------------------------------------------------
+
+void SerializationHelper::FailCompressionsForTests(bool fail) { failCompressions.store(fail); }
+
+std::string SerializationHelper::IntegritySalt() {
+    std::lock_guard lock(SaltMutex());
+    return SaltValue();
+}
+
+void SerializationHelper::SetIntegritySalt(std::string salt) {
+    std::lock_guard lock(SaltMutex());
+    SaltValue() = salt.empty() ? std::string(DefaultIntegritySalt) : std::move(salt);
+}
+
+std::optional<std::string> SerializationHelper::SyncZip(std::string_view text, std::string* error) {
+    try {
+        TextSource input(text);
+        GzipSink compressor;
+        SyncCopyTo(input, compressor);
+        return engine::Base64Encode(compressor.Finish());
+    } catch (const std::exception& e) {
+        if (error) *error = e.what();
+        return std::nullopt;
+    }
+}
+
+engine::Routine SerializationHelper::Zip(std::string text, ZipCallback onZipComplete) {
+    ZipResult result;
+    {
+        // The streams live in this frame, so a stopped routine releases them.
+        TextSource input(text);
+        GzipSink compressor;
+        try {
+            co_await CopyTo(input, compressor);
+            result.Zipped = engine::Base64Encode(compressor.Finish());
+        } catch (const std::exception& e) {
+            result.Zipped.reset();
+            result.Error = e.what();
+        }
+    }
+    if (onZipComplete) onZipComplete(result);
+}
+
+std::optional<std::string> SerializationHelper::Unzip(std::string_view base64, std::string* error) {
+    auto bytes = engine::Base64Decode(base64);
+    if (!bytes) {
+        if (error) *error = "the text is not Base64";
+        return std::nullopt;
+    }
+    auto plain = engine::GzipDecompress(*bytes);
+    if (!plain) {
+        if (error) *error = "the data is not a complete gzip stream";
+        return std::nullopt;
+    }
+    return plain;
+}
+
+bool SerializationHelper::IsBase64String(std::string_view s) {
+    while (!s.empty() && IsTrimmedSpace(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsTrimmedSpace(s.back())) s.remove_suffix(1);
+    if (s.size() % 4 != 0) return false;
+    std::size_t i = 0;
+    while (i < s.size() && IsBase64Char(s[i])) ++i;
+    std::size_t padding = 0;
+    while (i < s.size() && s[i] == '=') {
+        ++i;
+        ++padding;
+    }
+    return i == s.size() && padding <= 3;
+}
+
+std::string SerializationHelper::Hash(std::string_view s, std::string_view seed) {
+    std::string bytes;
+    bytes.reserve(s.size() + seed.size());
+    bytes.append(s);
+    bytes.append(seed);
+    return engine::Md5Hex(bytes);
+}
+
+void SerializationHelper::SyncCopyTo(ByteSource& src, ByteSink& dest) {
+    std::vector<char> buffer(BlockSize);
+    for (;;) {
+        std::size_t n = src.Read(buffer.data(), buffer.size());
+        if (n == 0) return;
+        dest.Write(buffer.data(), n);
+    }
+}
+
+engine::Routine SerializationHelper::CopyTo(ByteSource& src, ByteSink& dest) {
+    Stopwatch stopwatch;
+    std::vector<char> buffer(BlockSize);
+    for (;;) {
+        std::size_t n = src.Read(buffer.data(), buffer.size());
+        if (n == 0) co_return;
+        if (stopwatch.ElapsedMilliseconds() > BudgetMilliseconds) {
+            co_await engine::NextFrame{};
+            stopwatch.Restart();
+        }
+        std::size_t written = 0;
+        for (;;) {
+            std::size_t piece = std::min(PieceSize, n - written);
+            dest.Write(buffer.data() + written, piece);
+            written += piece;
+            if (written == n) {
+                // The block is done; the stopwatch runs on over this wait.
+                co_await engine::NextFrame{};
+                break;
+            }
+            if (stopwatch.ElapsedMilliseconds() > BudgetMilliseconds) {
+                co_await engine::NextFrame{};
+                stopwatch.Restart();
+            }
+        }
+    }
+}
+
+}  // namespace pryl

@@ -1,0 +1,18 @@
+#pragma once
+// Running ad boosts: seconds left by route id and by building id.
+#include <string>
+
+#include "engine/Json.h"
+#include "engine/OrderedMap.h"
+
+namespace qel {
+
+class BonusInformations {
+public:
+    engine::OrderedMap<std::string, double> TransportRouteBoostTimer;
+    engine::OrderedMap<std::string, double> BuildingBoostTimer;
+};
+
+JSON_FIELDS(BonusInformations, TransportRouteBoostTimer, BuildingBoostTimer)
+
+}  // namespace qel

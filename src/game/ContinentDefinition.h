@@ -1,0 +1,21 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/Json.h"
+
+namespace qel {
+
+struct ContinentDefinition {
+    std::vector<std::string> Regions;
+    // The region a tap on the continent opens.
+    std::string RedirectRegion;
+    std::string LocaKey;
+    std::string UnlockedImage;
+    std::string LockedImage;
+    bool IsEventContinent = false;
+};
+
+JSON_FIELDS(ContinentDefinition, Regions, RedirectRegion, LocaKey, UnlockedImage, LockedImage, IsEventContinent)
+
+}  // namespace qel

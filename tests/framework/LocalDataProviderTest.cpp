@@ -1,0 +1,630 @@
+#include "framework/LocalDataProvider.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/Assets.h"
+#include "engine/Codecs.h"
+#include "engine/Log.h"
+#include "engine/Profile.h"
+#include "framework/Constants.h"
+#include "framework/CoreData.h"
+#include "framework/GameSave.h"
+#include "framework/SerializationHelper.h"
+#include "support/FrameHarness.h"
+#include "support/TempProfile.h"
+
+namespace testsave {
+
+struct TestSave : pryl::GameSave {
+    int Gold = 0;
+    std::string Note;
+};
+JSON_FIELDS_DERIVED(TestSave, pryl::GameSave, Gold, Note)
+
+}  // namespace testsave
+
+namespace {
+
+namespace fs = std::filesystem;
+using pryl::LocalDataProvider;
+using pryl::SerializationHelper;
+using Root = pryl::CoreData<testsave::TestSave>;
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteFile(const fs::path& p, const std::string& text) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+struct LoadResult {
+    bool Called = false;
+    int Calls = 0;
+    std::optional<std::string> Error;
+    std::shared_ptr<pryl::DataModel> Model;
+    std::optional<pryl::Inventory> Items;
+
+    int Gold() const {
+        auto root = Model ? std::dynamic_pointer_cast<Root>(Model->Savedata) : nullptr;
+        return root ? root->Game().Gold : -1;
+    }
+};
+
+class LocalDataProviderTest : public ::testing::Test {
+protected:
+    LocalDataProviderTest() : provider(frames.Engine().CreateGameObject("App").AddComponent<LocalDataProvider>()) {}
+    ~LocalDataProviderTest() override {
+        LocalDataProvider::InterruptWritesAt(std::nullopt);
+        SerializationHelper::FailCompressionsForTests(false);
+    }
+
+    fs::path Path(const std::string& name) const { return profile.DataPath() / name; }
+    bool Exists(const std::string& name) const { return fs::exists(Path(name)); }
+
+    // A model whose save has the given gold.
+    static pryl::DataModel Model(int gold, bool withIdent = false) {
+        pryl::DataModel m;
+        auto root = std::make_shared<Root>();
+        root->Game().Gold = gold;
+        root->SetSaveCount(gold);
+        m.Savedata = root;
+        auto item = std::make_shared<pryl::InventoryItem>();
+        item->Amount = gold;
+        pryl::Inventory items;
+        items.Set("Premium", item);
+        m.SetItems(std::move(items));
+        m.LoggedTransactions.push_back(
+            std::make_shared<pryl::Transaction>("Premium", 12.5, 3, "1|Default", std::nullopt, true, false, 1));
+        if (withIdent) {
+            m.Base = std::make_shared<pryl::IdentData>();
+            m.Base->UserId = "user-1";
+            m.Base->AuthToken = "secret-token";
+            m.Base->UserBucket = "B";
+        }
+        return m;
+    }
+
+    void SaveSync(int gold) { ASSERT_EQ(provider.SyncSaveData("save.dat", Model(gold)), std::nullopt); }
+
+    LoadResult Load(const std::string& filename = "save.dat") {
+        LoadResult r;
+        provider.LoadData<Root>(filename, [&r](const std::optional<std::string>& error,
+                                               std::shared_ptr<pryl::DataModel> model,
+                                               std::optional<pryl::Inventory> items) {
+            ++r.Calls;
+            r.Called = true;
+            r.Error = error;
+            r.Model = std::move(model);
+            r.Items = std::move(items);
+        });
+        for (int i = 0; i < 50 && !r.Called; ++i) frames.Step();
+        frames.Step(5);  // no second answer follows
+        return r;
+    }
+
+    std::string PlainTextOnDisk(const std::string& name = "save.dat") {
+        auto plain = SerializationHelper::Unzip(ReadFile(Path(name)));
+        return plain.value_or("<not decodable>");
+    }
+
+    testsupport::TempProfile profile;
+    testsupport::FrameHarness frames;
+    engine::CapturingLogSink log;
+    LocalDataProvider& provider;
+};
+
+// ---- the plain text ----------------------------------------------------------------
+
+TEST_F(LocalDataProviderTest, PlainTextHasThreePartsWithoutIdentityAndFourWithIt) {
+    struct Case {
+        bool WithIdent;
+        size_t Parts;
+    };
+    for (Case c : {Case{false, 3}, Case{true, 4}}) {
+        SCOPED_TRACE(c.Parts);
+        auto model = Model(7, c.WithIdent);
+        auto plain = pryl::SaveText::Compose(model);
+        auto pieces = pryl::SaveText::Split(plain);
+        ASSERT_EQ(pieces.size(), c.Parts);
+        EXPECT_EQ(pieces[1],
+                  R"([{"TransactionId":"Premium","Timestamp":12.5,"SaveCount":3,"DefinitionVersion":"1|Default",)"
+                  R"("LeagueCampaignHashId":null,"Info":null,"Amount":1,"Flags":1,"IsBuy":true,"IsConsume":false}])");
+        EXPECT_EQ(pieces[2], R"({"Premium":{"LastUpdate":0.0,"Amount":7}})");
+        EXPECT_EQ(pieces[0].find('\n'), std::string::npos) << "compact JSON";
+        if (c.WithIdent) {
+            EXPECT_NE(pieces[3].find(R"("AuthToken":null)"), std::string::npos);
+            EXPECT_EQ(pieces[3].find("secret-token"), std::string::npos);
+        }
+        // The file holds exactly this text, compressed.
+        ASSERT_EQ(provider.SyncSaveData("save.dat", model), std::nullopt);
+        EXPECT_EQ(PlainTextOnDisk(), plain);
+    }
+}
+
+TEST_F(LocalDataProviderTest, AnEmptyLogAndANullRootAreWrittenAsJson) {
+    pryl::DataModel empty;
+    EXPECT_EQ(pryl::SaveText::Compose(empty), "null-=|=-[]-=|=-{}");
+}
+
+TEST_F(LocalDataProviderTest, TheSeparatorInsideAPlayersTextCannotSplitTheSave) {
+    auto model = Model(3);
+    std::dynamic_pointer_cast<Root>(model.Savedata)->Game().Note = "a-=|=-b";
+    ASSERT_EQ(provider.SyncSaveData("save.dat", model), std::nullopt);
+    auto r = Load();
+    ASSERT_EQ(r.Error, std::nullopt);
+    EXPECT_EQ(std::dynamic_pointer_cast<Root>(r.Model->Savedata)->Game().Note, "a-=|=-b");
+}
+
+TEST_F(LocalDataProviderTest, LoadReadsEveryPartBack) {
+    struct Case {
+        bool WithIdent;
+    };
+    for (Case c : {Case{false}, Case{true}}) {
+        SCOPED_TRACE(c.WithIdent);
+        ASSERT_EQ(provider.SyncSaveData("save.dat", Model(9, c.WithIdent)), std::nullopt);
+        auto r = Load();
+        EXPECT_EQ(r.Calls, 1);
+        ASSERT_EQ(r.Error, std::nullopt);
+        EXPECT_EQ(r.Gold(), 9);
+        EXPECT_EQ(r.Model->Savedata->SaveCount(), 9);
+        ASSERT_EQ(r.Model->LoggedTransactions.size(), 1u);
+        EXPECT_EQ(r.Model->LoggedTransactions[0]->TransactionId, "Premium");
+        ASSERT_TRUE(r.Items.has_value());
+        EXPECT_EQ(r.Items->At("Premium")->Amount, 9);
+        if (c.WithIdent) {
+            ASSERT_NE(r.Model->Base, nullptr);
+            EXPECT_EQ(r.Model->Base->UserId, "user-1");
+            EXPECT_EQ(r.Model->Base->AuthToken, std::nullopt);
+        } else {
+            EXPECT_EQ(r.Model->Base, nullptr);
+        }
+    }
+}
+
+// ---- files -----------------------------------------------------------------------
+
+TEST_F(LocalDataProviderTest, TheFilesHoldTheStoredTextAndItsBareLowerCaseHash) {
+    SaveSync(1);
+    std::string stored = ReadFile(Path("save.dat"));
+    std::string hash = ReadFile(Path("save.dat.hash"));
+    EXPECT_TRUE(SerializationHelper::IsBase64String(stored));
+    EXPECT_EQ(stored.back() == '\n', false);
+    ASSERT_EQ(hash.size(), 32u);
+    for (char ch : hash) EXPECT_TRUE((ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f')) << hash;
+    EXPECT_EQ(hash, engine::Md5Hex(stored + SerializationHelper::IntegritySalt()));
+    EXPECT_EQ(SerializationHelper::IntegritySalt().size(), 15u);
+}
+
+TEST_F(LocalDataProviderTest, EachWriteTurnsThePreviousPairIntoTheBackup) {
+    SaveSync(1);
+    EXPECT_FALSE(Exists("save.dat.bak"));
+    EXPECT_FALSE(Exists("save.dat.bak.hash"));
+    std::string first = ReadFile(Path("save.dat"));
+    std::string firstHash = ReadFile(Path("save.dat.hash"));
+    SaveSync(2);
+    EXPECT_EQ(ReadFile(Path("save.dat.bak")), first);
+    EXPECT_EQ(ReadFile(Path("save.dat.bak.hash")), firstHash);
+    EXPECT_EQ(Load("save.dat.bak").Gold(), 1);
+    EXPECT_EQ(Load().Gold(), 2);
+    // Nothing is left beside the pairs.
+    std::vector<std::string> names;
+    for (auto& e : fs::directory_iterator(profile.DataPath())) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"save.dat", "save.dat.bak", "save.dat.bak.hash", "save.dat.hash"}));
+}
+
+// ---- load fallbacks ----------------------------------------------------------------
+
+struct Damage {
+    const char* Name;
+    std::function<void(const fs::path& data, const fs::path& hash)> Apply;
+    bool PrimaryStays;  // false: moved aside to save.dat.damaged
+    const char* Warning;
+};
+
+std::string Rehash(const std::string& stored) {
+    return SerializationHelper::Hash(stored, SerializationHelper::IntegritySalt());
+}
+
+class LoadFallbackTest : public LocalDataProviderTest, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(LoadFallbackTest, FallsBackToTheBackupPairAndKeepsTheDamagedFile) {
+    SaveSync(1);
+    SaveSync(2);
+    std::string before = ReadFile(Path("save.dat"));
+    GetParam().Apply(Path("save.dat"), Path("save.dat.hash"));
+    std::string damaged = fs::exists(Path("save.dat")) ? ReadFile(Path("save.dat")) : "";
+
+    auto r = Load();
+    EXPECT_EQ(r.Calls, 1);
+    EXPECT_EQ(r.Error, std::nullopt);
+    EXPECT_EQ(r.Gold(), 1) << "the backup pair's save";
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, GetParam().Warning)) << GetParam().Warning;
+
+    if (GetParam().PrimaryStays) {
+        EXPECT_TRUE(Exists("save.dat"));
+    } else {
+        EXPECT_FALSE(Exists("save.dat"));
+        EXPECT_EQ(ReadFile(Path("save.dat.damaged")), damaged) << "moved aside, not deleted";
+    }
+    (void)before;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LoadFallbackTest,
+    ::testing::Values(
+        Damage{"UpperCaseHash",
+               [](const fs::path&, const fs::path& h) {
+                   std::string t = ReadFile(h);
+                   for (auto& ch : t) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+                   WriteFile(h, t);
+               },
+               true, "Error deserializing data: Hash doesn't match:save.dat"},
+        Damage{"HashWithLineEnd", [](const fs::path&, const fs::path& h) { WriteFile(h, ReadFile(h) + "\n"); },
+               true, "Error deserializing data: Hash doesn't match:save.dat"},
+        Damage{"HashMismatch", [](const fs::path&, const fs::path& h) { WriteFile(h, std::string(32, '0')); },
+               true, "Error deserializing data: Hash doesn't match:save.dat"},
+        Damage{"MissingHashFile", [](const fs::path&, const fs::path& h) { fs::remove(h); }, false,
+               "Error loading file: "},
+        Damage{"TruncatedBase64",
+               [](const fs::path& d, const fs::path& h) {
+                   std::string t = ReadFile(d).substr(0, 41);
+                   WriteFile(d, t);
+                   WriteFile(h, Rehash(t));
+               },
+               false, "Error deserializing data: "},
+        Damage{"TruncatedGzip",
+               [](const fs::path& d, const fs::path& h) {
+                   std::string bytes = *engine::Base64Decode(ReadFile(d));
+                   std::string t = engine::Base64Encode(bytes.substr(0, bytes.size() / 2));
+                   WriteFile(d, t);
+                   WriteFile(h, Rehash(t));
+               },
+               false, "Error deserializing data: "},
+        Damage{"BrokenJson",
+               [](const fs::path& d, const fs::path& h) {
+                   std::string t = *SerializationHelper::SyncZip(R"({"Meta":-=|=-[]-=|=-{})");
+                   WriteFile(d, t);
+                   WriteFile(h, Rehash(t));
+               },
+               false, "Error deserializing data: "},
+        Damage{"WrongJsonTypes",
+               [](const fs::path& d, const fs::path& h) {
+                   std::string t = *SerializationHelper::SyncZip(R"({}-=|=-{"not":"a list"}-=|=-{})");
+                   WriteFile(d, t);
+                   WriteFile(h, Rehash(t));
+               },
+               false, "Error deserializing data: "},
+        Damage{"EmptyFile",
+               [](const fs::path& d, const fs::path& h) {
+                   WriteFile(d, "");
+                   WriteFile(h, Rehash(""));
+               },
+               true, "Error no data: save.dat"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(LocalDataProviderTest, BothPairsAbsentGiveNoDataForTheBackupAndNoRecords) {
+    auto r = Load();
+    EXPECT_EQ(r.Calls, 1);
+    EXPECT_EQ(r.Error, "Error no data: save.dat.bak");
+    ASSERT_NE(r.Model, nullptr);
+    EXPECT_EQ(r.Model->Savedata, nullptr);
+    EXPECT_EQ(r.Model->Base, nullptr);
+    EXPECT_TRUE(r.Model->LoggedTransactions.empty());
+    EXPECT_FALSE(r.Items.has_value());
+}
+
+TEST_F(LocalDataProviderTest, ABackupWithADifferentHashEndsWithItsError) {
+    SaveSync(1);
+    SaveSync(2);
+    WriteFile(Path("save.dat.hash"), std::string(32, 'a'));
+    WriteFile(Path("save.dat.bak.hash"), std::string(32, 'b'));
+    auto r = Load();
+    EXPECT_EQ(r.Error, "Error deserializing data: Hash doesn't match:save.dat.bak");
+    EXPECT_EQ(r.Model->Savedata, nullptr);
+    EXPECT_TRUE(Exists("save.dat")) << "a hash mismatch deletes nothing";
+    EXPECT_TRUE(Exists("save.dat.bak"));
+    EXPECT_TRUE(Exists("save.dat.damaged")) << "and keeps a copy that the next saves cannot rotate away";
+}
+
+TEST_F(LocalDataProviderTest, PairsThatDoNotDecodeAreBothKeptAsideAndGiveNoRecords) {
+    SaveSync(1);
+    SaveSync(2);
+    for (const char* name : {"save.dat", "save.dat.bak"}) {
+        std::string t = *SerializationHelper::SyncZip(R"({"Wrapper":{"Game":{"Gold":"many"}}}-=|=-[]-=|=-{})");
+        WriteFile(Path(name), t);
+        WriteFile(Path(std::string(name) + ".hash"), Rehash(t));
+    }
+    auto r = Load();
+    ASSERT_TRUE(r.Error.has_value());
+    EXPECT_EQ(r.Error->rfind("Error deserializing data: ", 0), 0u) << *r.Error;
+    EXPECT_TRUE(r.Error->ends_with(":save.dat.bak")) << *r.Error;
+    EXPECT_EQ(r.Model->Savedata, nullptr) << "nothing half-read is handed over";
+    EXPECT_FALSE(r.Items.has_value());
+    for (const char* name : {"save.dat.damaged", "save.dat.hash.damaged", "save.dat.bak.damaged",
+                             "save.dat.bak.hash.damaged"})
+        EXPECT_TRUE(Exists(name)) << name;
+}
+
+// ---- writing safely ----------------------------------------------------------------
+
+class InterruptedWriteTest : public LocalDataProviderTest,
+                             public ::testing::WithParamInterface<LocalDataProvider::WriteStage> {};
+
+TEST_P(InterruptedWriteTest, ACrashBetweenWritesLosesNothing) {
+    SaveSync(1);
+    SaveSync(2);
+    LocalDataProvider::InterruptWritesAt(GetParam());
+    EXPECT_NE(provider.SyncSaveData("save.dat", Model(3)), std::nullopt);
+    LocalDataProvider::InterruptWritesAt(std::nullopt);
+
+    // The program starts again: the last complete save is there.
+    LocalDataProvider& restarted = frames.Engine().CreateGameObject("Again").AddComponent<LocalDataProvider>();
+    LoadResult r;
+    restarted.LoadData<Root>("save.dat", [&r](auto error, auto model, auto items) {
+        r.Called = true;
+        r.Error = error;
+        r.Model = model;
+        r.Items = items;
+    });
+    for (int i = 0; i < 50 && !r.Called; ++i) frames.Step();
+    ASSERT_TRUE(r.Called);
+    EXPECT_EQ(r.Error, std::nullopt);
+    EXPECT_EQ(r.Gold(), 2);
+
+    // And the next save works over the leftovers.
+    ASSERT_EQ(restarted.SyncSaveData("save.dat", Model(4)), std::nullopt);
+    EXPECT_EQ(Load().Gold(), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stages, InterruptedWriteTest,
+                         ::testing::Values(LocalDataProvider::WriteStage::NewPairWritten,
+                                           LocalDataProvider::WriteStage::BackupWritten,
+                                           LocalDataProvider::WriteStage::DataRenamed));
+
+TEST_F(LocalDataProviderTest, AFailedBackupCopyKeepsTheNewestGoodPair) {
+    SaveSync(1);
+    SaveSync(2);
+    // The backup cannot be replaced: its name is taken by a folder.
+    fs::remove(Path("save.dat.bak"));
+    fs::create_directories(Path("save.dat.bak") / "blocked");
+    auto error = provider.SyncSaveData("save.dat", Model(3));
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->rfind("Failed saving file: ", 0), 0u) << *error;
+    EXPECT_TRUE(error->ends_with(", save.dat")) << *error;
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, *error));
+    EXPECT_EQ(Load().Gold(), 2) << "the previous pair is intact";
+    EXPECT_FALSE(Exists("save.dat.tmp"));
+    EXPECT_FALSE(Exists("save.dat.hash.tmp"));
+}
+
+TEST_F(LocalDataProviderTest, WithoutADataFolderTheSaveFailsWithItsText) {
+    engine::Profile::Close();
+    auto error = provider.SyncSaveData("save.dat", Model(1));
+    EXPECT_EQ(error, "Failed saving file: no application data folder, save.dat");
+    profile.Reopen();
+}
+
+// ---- asynchronous save ---------------------------------------------------------------
+
+struct SaveAnswer {
+    int Calls = 0;
+    std::optional<std::string> Error;
+    std::string Zipped;
+};
+
+TEST_F(LocalDataProviderTest, AsyncSaveWritesTheSnapshotOfItsFirstStepOverFrames) {
+    auto model = Model(5, true);
+    SaveAnswer a;
+    provider.SaveData("save.dat", model, [&a](const auto& error, const std::string& zipped) {
+        ++a.Calls;
+        a.Error = error;
+        a.Zipped = zipped;
+    });
+    // Changes after the call are not in this save.
+    std::dynamic_pointer_cast<Root>(model.Savedata)->Game().Gold = 99;
+    model.Items().At("Premium")->Amount = 99;
+    EXPECT_EQ(a.Calls, 0);
+    EXPECT_FALSE(Exists("save.dat"));
+    frames.Step(3);  // join, identity, compression start
+    EXPECT_EQ(a.Calls, 0);
+    for (int i = 0; i < 20 && a.Calls == 0; ++i) frames.Step();
+    ASSERT_EQ(a.Calls, 1);
+    EXPECT_EQ(a.Error, std::nullopt);
+    EXPECT_EQ(a.Zipped, ReadFile(Path("save.dat")));
+    auto r = Load();
+    EXPECT_EQ(r.Gold(), 5);
+    EXPECT_EQ(r.Items->At("Premium")->Amount, 5);
+    EXPECT_EQ(r.Model->Base->UserId, "user-1");
+}
+
+TEST_F(LocalDataProviderTest, AnOlderAsyncSnapshotDoesNotOverwriteANewerSyncSave) {
+    SaveAnswer a;
+    provider.SaveData("save.dat", Model(1), [&a](const auto& error, const std::string& zipped) {
+        ++a.Calls;
+        a.Error = error;
+        a.Zipped = zipped;
+    });
+    frames.Step();
+    SaveSync(2);  // the application pauses: a newer snapshot goes to disk at once
+    for (int i = 0; i < 20 && a.Calls == 0; ++i) frames.Step();
+    ASSERT_EQ(a.Calls, 1);
+    EXPECT_EQ(a.Error, std::nullopt) << "newer data is on disk";
+    EXPECT_EQ(Load().Gold(), 2);
+}
+
+TEST_F(LocalDataProviderTest, ANewerAsyncSnapshotStillReplacesAnOlderSave) {
+    SaveSync(1);
+    SaveAnswer a;
+    provider.SaveData("save.dat", Model(2), [&a](const auto&, const std::string&) { ++a.Calls; });
+    for (int i = 0; i < 20 && a.Calls == 0; ++i) frames.Step();
+    EXPECT_EQ(Load().Gold(), 2);
+}
+
+TEST_F(LocalDataProviderTest, EverySavePathAnswersOnceWhenCompressionFails) {
+    SaveSync(1);
+    SerializationHelper::FailCompressionsForTests(true);
+    SaveAnswer a;
+    provider.SaveData("save.dat", Model(2), [&a](const auto& error, const std::string& zipped) {
+        ++a.Calls;
+        a.Error = error;
+        a.Zipped = zipped;
+    });
+    frames.Step(20);
+    EXPECT_EQ(a.Calls, 1);
+    ASSERT_TRUE(a.Error.has_value());
+    EXPECT_EQ(*a.Error, "Failed saving file: gzip compressor out of memory, save.dat");
+    EXPECT_TRUE(a.Zipped.empty());
+
+    EXPECT_EQ(provider.SyncSaveData("save.dat", Model(3)),
+              "Failed saving file: gzip compressor out of memory, save.dat");
+    SerializationHelper::FailCompressionsForTests(false);
+    EXPECT_EQ(Load().Gold(), 1) << "the save on disk is untouched";
+}
+
+TEST_F(LocalDataProviderTest, AsyncSaveReportsAFailedWriteOnce) {
+    SaveSync(1);
+    fs::remove(Path("save.dat.bak"));
+    fs::create_directories(Path("save.dat.bak") / "blocked");
+    SaveAnswer a;
+    provider.SaveData("save.dat", Model(2), [&a](const auto& error, const std::string& zipped) {
+        ++a.Calls;
+        a.Error = error;
+        a.Zipped = zipped;
+    });
+    frames.Step(20);
+    EXPECT_EQ(a.Calls, 1);
+    ASSERT_TRUE(a.Error.has_value());
+    EXPECT_FALSE(a.Zipped.empty()) << "the text that failed to be written";
+    EXPECT_EQ(Load().Gold(), 1);
+}
+
+// ---- deleting -------------------------------------------------------------------------
+
+TEST_F(LocalDataProviderTest, DeleteLocalSaveRemovesBothPairsAndStopsSavesOnTheirWay) {
+    SaveSync(1);
+    SaveSync(2);
+    SaveAnswer a;
+    provider.SaveData("save.dat", Model(3), [&a](const auto&, const std::string&) { ++a.Calls; });
+    provider.DeleteLocalSave("save.dat");
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Deleting local savedata!"));
+    for (const char* name : {"save.dat", "save.dat.hash", "save.dat.bak", "save.dat.bak.hash"})
+        EXPECT_FALSE(Exists(name)) << name;
+    for (int i = 0; i < 20 && a.Calls == 0; ++i) frames.Step();
+    EXPECT_EQ(a.Calls, 1);
+    EXPECT_FALSE(Exists("save.dat")) << "the deleted player's data does not come back";
+}
+
+// ---- transaction definitions -----------------------------------------------------------
+
+class DefinitionsTest : public LocalDataProviderTest {
+protected:
+    ~DefinitionsTest() override {
+        pryl::Constants::DropSharedInstance();
+        engine::Assets::ClearOverrides();
+    }
+    void UseConsts(const std::string& fallback, const std::string& buckets, int version = 12) {
+        engine::Assets::Override("Consts", R"({"FallbackTransactions":")" + fallback +
+                                               R"(","AvailableUserBucketDefinitions":")" + buckets +
+                                               R"(","TransactionsVersion":)" + std::to_string(version) + "}");
+        pryl::Constants::DropSharedInstance();
+    }
+};
+
+TEST_F(DefinitionsTest, AssetNamesReplaceTheVersionMarker) {
+    struct Case {
+        const char* Fallback;
+        const char* Bucket;
+        const char* Asset;
+    };
+    for (Case c : {Case{"Transactions/T_[VERSION]", "Default", "Transactions/T_12"},
+                   Case{"Transactions/T_[VERSION]", "Whales", "Transactions/T_Whales1"},
+                   Case{"Transactions/T_[VERSION]", "B2", "Transactions/T_B2"},
+                   Case{"Transactions/T_[VERSION]", "", "Transactions/T_1"},
+                   Case{"Transactions/T_[VERSION]_x", "Default", "Transactions/T_12_x1"}}) {
+        UseConsts(c.Fallback, "");
+        EXPECT_EQ(LocalDataProvider::TransactionDefinitionsAsset(c.Bucket), c.Asset) << c.Bucket;
+    }
+}
+
+TEST_F(DefinitionsTest, TheShippedConfigurationFindsItsDefaultDefinitions) {
+    engine::Assets::SetRoot(QEL_TEST_ASSETS);
+    pryl::Constants::DropSharedInstance();
+    std::optional<pryl::TransactionDefinitionBuckets> result;
+    provider.LoadTransactionDefinitions([&result](pryl::TransactionDefinitionBuckets b) { result = std::move(b); });
+    for (int i = 0; i < 20 && !result; ++i) frames.Step();
+    ASSERT_TRUE(result.has_value());
+    EXPECT_TRUE(result->At("Default").Contains("AdsViewed")) << "the framework counts watched videos in it";
+    EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "not loaded"));
+}
+
+TEST_F(DefinitionsTest, LoadsDefaultThenEachListedBucketInOrder) {
+    UseConsts("Tx/T_[VERSION]", " Whales ,Minnows");
+    engine::Assets::Override("Tx/T_12", R"({"Premium":{"Cost":{"Type":"RLM","Amount":-99}},"AdsViewed":{}})");
+    engine::Assets::Override("Tx/T_Whales1", R"({"Premium":{"Cost":{"Type":"RLM","Amount":-199}}})");
+    engine::Assets::Override("Tx/T_Minnows1", R"({})");
+    std::optional<pryl::TransactionDefinitionBuckets> result;
+    provider.LoadTransactionDefinitions([&result](pryl::TransactionDefinitionBuckets b) { result = std::move(b); });
+    int frameCount = 0;
+    while (!result && frameCount < 20) {
+        frames.Step();
+        ++frameCount;
+    }
+    ASSERT_TRUE(result.has_value());
+    EXPECT_GE(frameCount, 3) << "at least one frame per bucket";
+    std::vector<std::string> names;
+    for (auto& [name, defs] : *result) names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Default", "Whales", "Minnows"}));
+    EXPECT_EQ(result->At("Default").size(), 2u);
+    EXPECT_EQ(result->At("Whales").At("Premium")->Cost->Amount, -199);
+}
+
+TEST_F(DefinitionsTest, AnEmptyBucketListLoadsOneBucketWithTheEmptyName) {
+    UseConsts("Tx/T_[VERSION]", "");
+    engine::Assets::Override("Tx/T_12", R"({"AdsViewed":{}})");
+    engine::Assets::Override("Tx/T_1", R"({"Premium":{}})");
+    std::optional<pryl::TransactionDefinitionBuckets> result;
+    provider.LoadTransactionDefinitions([&result](pryl::TransactionDefinitionBuckets b) { result = std::move(b); });
+    for (int i = 0; i < 20 && !result; ++i) frames.Step();
+    ASSERT_TRUE(result.has_value());
+    ASSERT_EQ(result->size(), 2u);
+    EXPECT_TRUE(result->At("").Contains("Premium"));
+}
+
+TEST_F(DefinitionsTest, BrokenAssetsAreLoggedDefaultStaysPresentOthersAreLeftOut) {
+    UseConsts("Tx/T_[VERSION]", "Broken");
+    engine::Assets::OverrideMissing("Tx/T_12");
+    engine::Assets::Override("Tx/T_Broken1", "{ not json");
+    std::optional<pryl::TransactionDefinitionBuckets> result;
+    provider.LoadTransactionDefinitions([&result](pryl::TransactionDefinitionBuckets b) { result = std::move(b); });
+    for (int i = 0; i < 20 && !result; ++i) frames.Step();
+    ASSERT_TRUE(result.has_value());
+    EXPECT_TRUE(result->Contains("Default"));
+    EXPECT_TRUE(result->At("Default").empty());
+    EXPECT_FALSE(result->Contains("Broken"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Tx/T_12"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Tx/T_Broken1"));
+}
+
+TEST_F(LocalDataProviderTest, TheIntegritySaltNeverReachesTheLog) {
+    SaveSync(1);
+    WriteFile(Path("save.dat.hash"), "x");
+    Load();
+    for (const auto& line : log.Lines()) EXPECT_EQ(line.Text.find(SerializationHelper::IntegritySalt()), std::string::npos);
+}
+
+}  // namespace
