@@ -10,6 +10,7 @@
 #include "Host.h"
 #include "SaveCommand.h"
 #include "engine/Log.h"
+#include "framework/LoadingStateTrace.h"
 
 #ifndef QEL_DEFAULT_ASSETS
 #define QEL_DEFAULT_ASSETS "assets"
@@ -43,6 +44,8 @@ std::string Usage() {
            "  --frames-per-second N   frames a second of the frame driver (default 30)\n"
            "  --example               plug in a small example screen model, to try the\n"
            "                          commands before the game is plugged in\n"
+           "  --trace-states          print each loading state the game enters, with the\n"
+           "                          frame and the loading progress\n"
            "  --verbose               show info log lines too (warnings and errors always\n"
            "                          go to standard error)\n"
            "  --help                  this text\n"
@@ -56,6 +59,7 @@ struct Parsed {
     Host::Options Options;
     bool Example = false;
     bool Verbose = false;
+    bool TraceStates = false;
     bool Help = false;
 };
 
@@ -92,6 +96,9 @@ std::optional<Parsed> ParseArguments(int argc, char** argv) {
         } else if (arg == "--verbose") {
             if (!flag()) return std::nullopt;
             parsed.Verbose = true;
+        } else if (arg == "--trace-states") {
+            if (!flag()) return std::nullopt;
+            parsed.TraceStates = true;
         } else if (arg == "--example") {
             if (!flag()) return std::nullopt;
             parsed.Example = true;
@@ -145,6 +152,8 @@ int main(int argc, char** argv) {
 
     Host host(parsed->Options, std::cout, std::cerr);
     if (!host.Start()) return Host::ExitSetupFailed;
+    std::optional<pryl::LoadingStateTrace> trace;
+    if (parsed->TraceStates) trace.emplace(std::cout);
 
     // The game's application object plugs in here: a scene object of
     // host.Engine() with its components, and host.SetRootProvider() answering

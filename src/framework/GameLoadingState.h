@@ -17,8 +17,6 @@ enum class GameLoadingState : int {
     RUNNING = 8,
 };
 
-inline constexpr int GameLoadingStateCount = 9;
-
 // The loading progress shown while in the state.
 inline constexpr float LoadingProgressOf(GameLoadingState state) { return static_cast<int>(state) * 0.125f; }
 

@@ -1,40 +1,14 @@
 #include "framework/InfoPopupContext.h"
 
+#include <span>
 #include <utility>
 
 #include "engine/Localization.h"
+#include "framework/CultureInfo.h"
 #include "framework/PopupManager.h"
+#include "framework/TextFormat.h"
 
 namespace pryl {
-
-namespace {
-
-// Puts the arguments into the placeholders {0}, {1}, ...; a placeholder
-// without argument stays as written.
-std::string FormatPlaceholders(const std::string& text, const std::vector<std::string>& args) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '{') {
-            std::size_t close = text.find('}', i + 1);
-            if (close != std::string::npos && close > i + 1) {
-                std::string digits = text.substr(i + 1, close - i - 1);
-                bool numeric = digits.find_first_not_of("0123456789") == std::string::npos && digits.size() < 4;
-                if (numeric) {
-                    std::size_t index = std::stoul(digits);
-                    if (index < args.size()) {
-                        out += args[index];
-                        i = close;
-                        continue;
-                    }
-                }
-            }
-        }
-        out += text[i];
-    }
-    return out;
-}
-
-}  // namespace
 
 InfoPopupContext::InfoPopupContext(PopupManager* popupManager, InfoTypes infoType, std::vector<std::string> args)
     : popupManager(popupManager), infoType(infoType) {
@@ -46,6 +20,7 @@ void InfoPopupContext::SetInfo(InfoTypes type, std::vector<std::string> args) {
     if (type == InfoTypes::HIDE_INFO) {
         Text = std::nullopt;
         Header = std::nullopt;
+        // The hide request is about the info popup, whatever else is on top.
         if (popupManager) popupManager->ClosePopup(PopupName);
         return;
     }
@@ -63,9 +38,11 @@ void InfoPopupContext::SetInfo(InfoTypes type, std::vector<std::string> args) {
         Text = *text;
         return;
     }
-    for (auto& a : args)
-        if (auto t = loca.Translate(a)) a = *t;
-    Text = FormatPlaceholders(*text, args);
+    std::vector<FormatArg> values;
+    values.reserve(args.size());
+    for (auto& a : args) values.emplace_back(loca.Translate(a).value_or(std::move(a)));
+    // A translation whose placeholders cannot be filled shows as written.
+    Text = TextFormat::Format(CultureInfo::Invariant(), *text, std::span<const FormatArg>(values));
 }
 
 void InfoPopupContext::closePopup() {

@@ -46,6 +46,10 @@ public:
     // The design record; null until linked.
     const CharacterDefinition* Definition() const { return definition; }
 
+    // Strength of the ability: (level + 1, +1 more for the next level) x 0.5 + 1
+    // while it runs or when ignoreTimer (screen previews); 0 otherwise.
+    double GetBoostAmount(bool ignoreTimer, bool getNext) const;
+
 private:
     friend class SaveLinker;
 

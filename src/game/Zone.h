@@ -5,15 +5,22 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Json.h"
 #include "engine/OrderedMap.h"
 #include "game/Building.h"
 
+namespace pryl {
+class BonusManager;
+}
+
 namespace qel {
 
+class QelGameSave;
 class TransportRoute;
+struct SpeedBoosts;
 struct ZoneDefinition;
 
 class Zone {
@@ -41,6 +48,23 @@ public:
     void Initialize(const ZoneDefinition* definition, TransportRoute* outgoing, std::vector<TransportRoute*> incoming);
     // The zone's design record; null until linked.
     const ZoneDefinition* Definition() const { return definition; }
+
+    // Per-second inputs (isInput) or outputs of the zone's automatic factories
+    // at their current levels and speeds; a factory at level 0 adds entries of
+    // 0. Factories without design record are left out.
+    engine::OrderedMap<std::string, double> GetZoneIONormalized(bool isInput, const SpeedBoosts& boosts) const;
+    // Speed factor of one building of the zone: its ad boost (in ad mode)
+    // times its character's running cycle-speed ability; 1 for an unknown id.
+    double getBuildingBoost(std::string_view buildingId, const SpeedBoosts& boosts) const;
+
+    // Sales multipliers of the trading post: 0.2 per own level; 0.2 per level
+    // of every "World0" town listed before this zone (SORTEDTOWNS), read from
+    // world `worldId` of the save; and their sum + 1.
+    double GetTradepostOwnMultiplier() const;
+    double GetTradepostAccumulatedMultiplier(std::string_view worldId, const QelGameSave& save) const;
+    // Also raises the save's MaxTradepostMultiplier and lets the trading-post
+    // achievement measure again (when the bonus manager has its handler).
+    double GetTradepostMultiplier(std::string_view worldId, QelGameSave& save, pryl::BonusManager* bonusManager) const;
 
 private:
     const ZoneDefinition* definition = nullptr;

@@ -1,0 +1,142 @@
+#include "game/TransportManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/Definitions.h"
+#include "game/QelBonusManager.h"
+#include "game/QelGameSave.h"
+#include "game/SaveLinker.h"
+#include "game/SpeedBoosts.h"
+#include "game/TransportRoute.h"
+#include "game/Zone.h"
+#include "game/ZoneManager.h"
+
+namespace qel {
+
+TransportManager::TransportManager(QelGameSave& saveData, QelBonusManager& bonusManager)
+    : saveData(saveData), bonusManager(bonusManager) {}
+
+void TransportManager::SetZoneManager(ZoneManager* manager) { zoneManager = manager; }
+
+RelinkReport TransportManager::InitializeTransportRoutes() {
+    RelinkReport report = SaveLinker::Relink(saveData);
+    SpeedBoosts boosts = SpeedBoosts::Current(saveData);
+    for (const auto& [worldId, world] : saveData.Worlds) makeWorldPlans(worldId, boosts);
+    return report;
+}
+
+RelinkReport TransportManager::AddWorldRoutes(const std::string& worldId) {
+    RelinkReport report = SaveLinker::Relink(saveData);
+    makeWorldPlans(worldId, SpeedBoosts::Current(saveData));
+    if (zoneManager) zoneManager->updateZoneStates();
+    return report;
+}
+
+RelinkReport TransportManager::RemoveWorldRoutes(const std::string& worldId) {
+    std::erase_if(RunningTransports, [&](const std::shared_ptr<TransportRoute>& route) {
+        const std::string* owner = owningWorld(*route);
+        return !owner || *owner == worldId;
+    });
+    if (const auto* zones = Definitions::ZONES.Find(worldId)) {
+        for (const auto& [zoneId, def] : *zones) {
+            ZoneTransportedProducts.Remove(zoneId);
+            ZoneProducedProducts.Remove(zoneId);
+        }
+    }
+    if (zoneManager) zoneManager->RemoveWorldZones(worldId);
+    return SaveLinker::Relink(saveData);
+}
+
+void TransportManager::makeWorldPlans(const std::string& worldId, const SpeedBoosts& boosts) {
+    const auto* world = saveData.Worlds.Find(worldId);
+    if (!world) return;
+    for (const auto& [routeId, route] : (*world)->TransportRoutes)
+        UpdateZoneTransportedProducts(route->StartZone, route.get(), boosts);
+}
+
+void TransportManager::Update(float elapsed) {
+    updateUnlockStates();
+    updateTransports(elapsed);
+}
+
+void TransportManager::updateUnlockStates() {
+    for (const auto& [worldId, world] : saveData.Worlds) {
+        for (const auto& [routeId, route] : world->TransportRoutes) {
+            bool bought = std::any_of(route->VesselLevels.begin(), route->VesselLevels.end(),
+                                      [](const auto& vessel) { return vessel.second > 0; });
+            if (!bought) continue;
+            bool running = std::any_of(RunningTransports.begin(), RunningTransports.end(),
+                                       [&](const auto& listed) { return listed.get() == route.get(); });
+            if (!running) RunningTransports.push_back(route);
+        }
+    }
+}
+
+void TransportManager::updateTransports(float elapsed) {
+    if (!(elapsed >= 0) || !std::isfinite(elapsed)) return;
+    dropOrphanedRoutes();
+    SpeedBoosts boosts = SpeedBoosts::Current(saveData);
+    // In list order, the order in which the routes started running.
+    for (size_t i = 0; i < RunningTransports.size(); ++i) {
+        TransportRoute& route = *RunningTransports[i];
+        if (!route.StartZone) continue;
+        const std::string* worldId = owningWorld(route);
+        if (!worldId) continue;
+
+        double mode = boosts.GlobalMode
+                          ? bonusManager.GetBonusMultiplier(QelBonusType::GlobalSpeedBoost, *worldId)
+                          : bonusManager.GetBonusMultiplier(QelBonusType::TransportRouteAdBoost, route.RouteId);
+        double character = SpeedBoosts::CharacterFactor(route.AssignedCharacter, BoostType::CYCLE_SPEED);
+        float step = static_cast<float>(SpeedBoosts::SpeedFactor(mode)) * elapsed * static_cast<float>(character);
+        route.Update(step, boosts);
+    }
+}
+
+void TransportManager::UpdateZoneTransportedProducts(Zone* zone, TransportRoute* route) {
+    if (!zone || !route) return;
+    UpdateZoneTransportedProducts(zone, route, SpeedBoosts::Current(saveData));
+}
+
+void TransportManager::UpdateZoneTransportedProducts(Zone* zone, TransportRoute* route, const SpeedBoosts& boosts) {
+    if (!zone || !route) return;
+    Amounts in = zone->GetZoneIONormalized(true, boosts);
+    Amounts out = zone->GetZoneIONormalized(false, boosts);
+    Amounts net;
+    for (const auto& [product, rate] : out) {
+        double left = rate - in.Get(product, 0.0);
+        if (left >= 0) net.Set(product, left);
+    }
+    Amounts plan = route->GetTransportedProducts(net, false, &zone->ProductStorage, boosts);
+    ZoneProducedProducts.Set(zone->ZoneId, std::move(net));
+    route->TheoreticalTransportProducts = plan;
+    ZoneTransportedProducts.Set(zone->ZoneId, std::move(plan));
+}
+
+void TransportManager::UpgradeTransport(const std::string& worldId, TransportRoute& route,
+                                        const std::string& vesselId, bool unlocked) {
+    const WorldDefinition* world = Definitions::WORLDS.Find(worldId);
+    if (!world) return;
+    double money = saveData.Currencies.Get(world->Currency, 0.0);
+    auto [affordable, price] = route.CanUpgradeTransport(money, vesselId, unlocked);
+    if (!affordable) return;
+    saveData.Currencies.Set(world->Currency, money - price);
+    route.UpgradeTransport(vesselId, unlocked);
+    SimulateRequested.Emit();
+    if (zoneManager) zoneManager->TriggerUpdateMaxTransport = true;
+}
+
+const std::string* TransportManager::owningWorld(const TransportRoute& route) const {
+    for (const auto& [worldId, world] : saveData.Worlds) {
+        const auto* held = world->TransportRoutes.Find(route.RouteId);
+        if (held && held->get() == &route) return &worldId;
+    }
+    return nullptr;
+}
+
+void TransportManager::dropOrphanedRoutes() {
+    std::erase_if(RunningTransports,
+                  [&](const std::shared_ptr<TransportRoute>& route) { return !owningWorld(*route); });
+}
+
+}  // namespace qel

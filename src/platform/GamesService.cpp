@@ -1,0 +1,22 @@
+#include "platform/GamesService.h"
+
+#include "sdk/NullGamesServiceSdk.h"
+
+namespace pryl {
+
+namespace {
+
+std::shared_ptr<sdk::GamesServiceSdk>& slot() {
+    static std::shared_ptr<sdk::GamesServiceSdk> current = std::make_shared<sdk::NullGamesServiceSdk>();
+    return current;
+}
+
+}  // namespace
+
+sdk::GamesServiceSdk& GamesService::Sdk() { return *slot(); }
+
+void GamesService::SetSdk(std::shared_ptr<sdk::GamesServiceSdk> impl) {
+    slot() = impl ? std::move(impl) : std::make_shared<sdk::NullGamesServiceSdk>();
+}
+
+}  // namespace pryl

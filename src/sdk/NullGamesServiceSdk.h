@@ -1,0 +1,15 @@
+#pragma once
+// The games service of a device without one: nobody ever signs in, so the
+// reports wait for good. A report that is made anyway is refused at once.
+#include "sdk/GamesServiceSdk.h"
+
+namespace sdk {
+
+class NullGamesServiceSdk : public GamesServiceSdk {
+public:
+    bool IsAuthenticated() const override { return false; }
+    void ReportProgress(const std::string& achievementId, double progress, ReportCallback done) override;
+    void ReportScore(std::int64_t score, const std::string& leaderboardId, ReportCallback done) override;
+};
+
+}  // namespace sdk
