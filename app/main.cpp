@@ -11,6 +11,9 @@
 #include "SaveCommand.h"
 #include "engine/Log.h"
 #include "framework/LoadingStateTrace.h"
+#include "framework/PopupManager.h"
+#include "game/QelMain.h"
+#include "widgets/PopupViewHost.h"
 
 #ifndef QEL_DEFAULT_ASSETS
 #define QEL_DEFAULT_ASSETS "assets"
@@ -42,8 +45,8 @@ std::string Usage() {
            "  --fast                  simulated clock: frames advance it without waiting\n"
            "  --script FILE           read the commands from FILE instead of standard input\n"
            "  --frames-per-second N   frames a second of the frame driver (default 30)\n"
-           "  --example               plug in a small example screen model, to try the\n"
-           "                          commands before the game is plugged in\n"
+           "  --example               plug in a small example screen model instead of the\n"
+           "                          game, to try the commands\n"
            "  --trace-states          print each loading state the game enters, with the\n"
            "                          frame and the loading progress\n"
            "  --verbose               show info log lines too (warnings and errors always\n"
@@ -161,9 +164,16 @@ int main(int argc, char** argv) {
     if (parsed->Example) {
         auto& screen = host.Engine().CreateGameObject("Example").AddComponent<qel::host::ExampleScreen>();
         host.SetRootProvider([&screen] { return &screen.Context(); });
-        std::cout << "qel: the example screen model is plugged in (no game yet)\n";
+        std::cout << "qel: the example screen model is plugged in instead of the game\n";
     } else {
-        std::cout << "qel: no game is plugged in yet; running an empty scene (type help for the commands)\n";
+        auto& app = host.Engine().CreateGameObject("Main");
+        auto& popups = app.AddComponent<pryl::PopupManager>();
+        pryl::PopupViewHost::AddFrameworkPopups(popups);
+        auto& main = app.AddComponent<qel::QelMain>();
+        main.SetPopupManager(&popups);
+        host.SetRootProvider([&main]() -> engine::binding::Context* { return main.GameContext().get(); });
+        std::cout << "qel: the game runs; no game screen is shown yet, only the root screen model once the game "
+                     "is loaded (type help for the commands)\n";
     }
     return host.Run();
 }

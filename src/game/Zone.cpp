@@ -1,5 +1,6 @@
 #include "game/Zone.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "framework/BonusManager.h"
@@ -37,7 +38,7 @@ engine::OrderedMap<std::string, double> Zone::GetZoneIONormalized(bool isInput, 
             const FactoryDefinition* def = Definitions::FACTORIES.Find(factoryId);
             if (!def || def->IsManual) continue;
             for (const auto& [product, n] : isInput ? def->Input : def->Output) {
-                double rate = b * n * level / def->CycleTime;
+                double rate = b * n * std::max(level, 0) / def->CycleTime;
                 if (double* entry = rates.Find(product)) *entry += rate;
                 else rates.Set(product, rate);
             }

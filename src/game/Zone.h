@@ -50,11 +50,13 @@ public:
     const ZoneDefinition* Definition() const { return definition; }
 
     // Per-second inputs (isInput) or outputs of the zone's automatic factories
-    // at their current levels and speeds; a factory at level 0 adds entries of
-    // 0. Factories without design record are left out.
+    // at their current levels and speeds; a factory at level 0 (or below, in
+    // a damaged save) adds entries of 0. Factories without design record are
+    // left out.
     engine::OrderedMap<std::string, double> GetZoneIONormalized(bool isInput, const SpeedBoosts& boosts) const;
     // Speed factor of one building of the zone: its ad boost (in ad mode)
-    // times its character's running cycle-speed ability; 1 for an unknown id.
+    // times its character's running cycle-speed ability (none for an id the
+    // zone lacks).
     double getBuildingBoost(std::string_view buildingId, const SpeedBoosts& boosts) const;
 
     // Sales multipliers of the trading post: 0.2 per own level; 0.2 per level

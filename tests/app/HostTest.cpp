@@ -117,7 +117,7 @@ TEST_F(HostTest, ScriptDrivesFramesTapsAndTheTextView) {
 TEST_F(HostTest, EmptySceneRunsAndEndsAtTheEndOfTheScript) {
     HostRun run = RunScript("wait 0.5\nframes 2\nshow\nback\n");
     EXPECT_EQ(run.Status, 0) << run.Err;
-    EXPECT_NE(run.Out.find("no game is plugged in yet"), std::string::npos);
+    EXPECT_NE(run.Out.find("qel: the game runs"), std::string::npos) << run.Out;
     EXPECT_NE(run.Out.find("at frame 15, 0.50 s\n"), std::string::npos) << run.Out;
     EXPECT_NE(run.Out.find("at frame 17"), std::string::npos) << run.Out;
     EXPECT_NE(run.Out.find("back: not available"), std::string::npos);
@@ -144,10 +144,10 @@ TEST_F(HostTest, FailedLinesAreReportedAndTheScriptGoesOn) {
     EXPECT_NE(run.Out.find("at frame 1, "), std::string::npos) << run.Out;
 }
 
-TEST_F(HostTest, TapWithoutAGameFails) {
+TEST_F(HostTest, TapBeforeTheGameHasItsScreenModelFails) {
     HostRun run = RunScript("tap World.Open\n");
     EXPECT_EQ(run.Status, 1);
-    EXPECT_NE(run.Err.find("tap: no game is plugged in yet"), std::string::npos) << run.Err;
+    EXPECT_NE(run.Err.find("tap: there is no screen model yet"), std::string::npos) << run.Err;
 }
 
 TEST_F(HostTest, PausedApplicationGetsNoFramesWhileTimePasses) {
@@ -178,7 +178,7 @@ TEST_F(HostTest, QuitFromTheGameEndsTheHost) {
 TEST_F(HostTest, RealClockEndsAtTheEndOfInput) {
     HostRun run = Run({"--profile", Profile().string()});
     EXPECT_EQ(run.Status, 0) << run.Err;
-    EXPECT_NE(run.Out.find("no game is plugged in yet"), std::string::npos);
+    EXPECT_NE(run.Out.find("qel: the game runs"), std::string::npos) << run.Out;
 }
 
 struct BadStart {

@@ -1,0 +1,228 @@
+#pragma once
+// The game model: the one object through which the framework's start-up and
+// frame loop drive the game, and through which the screens reach the save
+// and the managers.
+//
+// Start (InitFromSave): the design tables are read again; a fresh save gets
+// the main world built from them, an older save is migrated step by step;
+// the tables are tuned by remote configuration; the managers are made and the
+// save relinked; quests already claimed whose unlock is missing are applied
+// again; the save's language is switched on. A save or a table that names an
+// id the other lacks stops the start: StartError() says why, Initialized()
+// stays false, and the save is never written in that state.
+//
+// Tick (Update(elapsed)): the frame's seconds are cut into chunks that end
+// where a boost that raises the rates runs out (the money boosts, the speed
+// boosts of the boost mode in force, the running abilities of working
+// characters). Each chunk counts the boost timers down, runs one step (live
+// events, characters, zones, transports, achievement marks, the daily free
+// premium, offline capture) and recomputes the per-second rates (Simulate).
+// A chunk of up to 150 s runs every factory cycle (in steps of at most
+// DetailedStep); a longer one is credited from the rates of the previous
+// Simulate. The money a frame of more than
+// 120 s brings is held back as pending offline income (OfflineIncome) until
+// ApplyOfflineProgress pays it out; saving is refused meanwhile.
+//
+// Game time moves with the chunks: the save's last update time (the moment
+// at which the data manager evaluates timed items such as the money boost)
+// advances by every chunk as it is consumed, so a boost that ends inside a
+// long frame is seen to end there.
+//
+// Main thread only. Instance() names the game model made last.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/OrderedMap.h"
+#include "engine/Signal.h"
+#include "framework/AchievementDefinition.h"
+#include "framework/GameInterface.h"
+#include "game/QelGameSave.h"
+
+namespace pryl {
+class DataManager;
+class EventManager;
+class PopupManager;
+}  // namespace pryl
+
+namespace qel {
+
+class CharacterManager;
+class Definitions;
+class PrestigeManager;
+class QelBonusManager;
+class TransportManager;
+class UnlockManager;
+class World;
+class ZoneManager;
+struct EventDefinition;
+
+class QelGame : public pryl::GameInterface<QelGameSave> {
+public:
+    using Amounts = engine::OrderedMap<std::string, double>;
+    using AchievementPtr = std::shared_ptr<pryl::AchievementDefinition>;
+
+    // Argument of the four-argument Update; not read.
+    enum class TimewarpType : int { None = -1, MainGame = 0, Event = 1 };
+
+    // A frame longer than this (compared in single precision) is an absence:
+    // its earnings become pending offline income.
+    static constexpr float OFFLINE_CAPTURE_TIME = 120.0f;
+    // A frame is cut at most this often; the rest is one chunk. Boost ends
+    // are few, so only a timer that does not run down reaches it.
+    static constexpr int MaxChunksPerFrame = 256;
+    // A chunk the detailed model runs (up to 150 s) is stepped in parts of at
+    // most this many seconds: a factory completes at most one cycle per step,
+    // so one step of two minutes would make one cycle where thirty are due.
+    static constexpr double DetailedStep = 0.1;
+    static constexpr const char* MainWorld = "World0";
+    static constexpr const char* FirstBuilding = "World0_Region0_Lumberjack";
+
+    // Becomes Instance(); sets the engine's target frame rate to 60.
+    explicit QelGame(pryl::PopupManager* popupManager);
+    ~QelGame() override;
+    QelGame(const QelGame&) = delete;
+    QelGame& operator=(const QelGame&) = delete;
+
+    static QelGame* Instance();
+
+    pryl::PopupManager* PopupManager() const { return popupManager; }
+    void SetPopupManager(pryl::PopupManager* manager) { popupManager = manager; }
+    // Null until InitFromSave.
+    const std::shared_ptr<QelGameSave>& SaveData() const { return saveData; }
+
+    // Made by InitializeGame; null before. A prestige replaces them: keep
+    // no pointer to one across frames (the replaced ones live until the next
+    // tick, so a manager whose own call rebuilt the game can finish it).
+    qel::ZoneManager* ZoneManager() const;
+    qel::TransportManager* TransportManager() const;
+    qel::UnlockManager* UnlockManager() const;
+    QelBonusManager* BonusManager() const;
+    qel::PrestigeManager* PrestigeManager() const;
+    pryl::EventManager* EventManager() const;
+    qel::CharacterManager* CharacterManager() const;
+
+    // Pending offline income by currency; nullopt when none is pending.
+    const std::optional<Amounts>& OfflineIncome() const { return offlineIncome; }
+    // Seconds of step time behind the pending income.
+    double OfflineTime() const { return offlineTime; }
+    // Drops the pending income unpaid (the root screen model does so when
+    // its money is 0 or less).
+    void DiscardOfflineIncome();
+
+    // Raised when an achievement stage is reached.
+    engine::Signal<const AchievementPtr&> OnNewAchievement;
+
+    // Why the start stopped; nullopt when it did not.
+    const std::optional<std::string>& StartError() const { return startError; }
+    // The moment of game time the tick has reached: the save's last update
+    // time (without one, a clock of this model that the chunks advance).
+    double GameTime() const;
+    // The seconds of each chunk the last tick cut its frame into (diagnostics).
+    const std::vector<double>& LastFrameChunks() const { return lastFrameChunks; }
+
+    // ---- GameInterface ---------------------------------------------------------
+    // The save is in and the start did not stop.
+    bool Initialized() const override { return saveData && !startError; }
+    // The set-up completes inside InitFromSave.
+    void UpdateInit() override {}
+    void InitFromSave(std::shared_ptr<QelGameSave> saveData, const std::string& oldVersion) override;
+    // The frame tick. Nothing happens for a step that is not above 0 or not finite.
+    void Update(float elapsed) override;
+
+    // One step, with no chunking, no timer countdown and no Simulate (the
+    // timewarps call it directly; above 150 s it is credited from the stored
+    // rates). handleOffline: capture the step's earnings as offline income;
+    // useOfflineFromPreviousCycle: add to income pending from an earlier
+    // chunk of the same frame. A step that is negative or not finite does
+    // nothing; 0 s is a real step.
+    void Update(float elapsed, bool handleOffline, bool useOfflineFromPreviousCycle, TimewarpType timewarpType);
+    // Rebuilds the save's SimulationResult: per world, the money per second
+    // that selling its net output earns, and the gross output per second.
+    void Simulate();
+    // Pays the pending income out times `multiplier`; nothing when none is pending.
+    void ApplyOfflineProgress(int multiplier);
+
+    // ---- building the game -------------------------------------------------------
+    // Makes the managers over the save and links it. Replaces earlier managers.
+    void InitializeGame(QelGameSave& save);
+    // Rebuilds the main world from scratch with the start money (new game,
+    // prestige) and makes the managers again.
+    void InitializeSaveGame();
+    // Applies again every claimed main-world quest whose building or trading
+    // post is not unlocked; once per game model.
+    void HandleUnlocks();
+    // Adds the zones of the design that the world lacks (a newer design's
+    // zones are appended); `first_building` and its zone start unlocked.
+    void addZonesToWorld(World& world, const std::string& worldId, const std::string& first_building);
+    // Adds the routes of the design that the world lacks.
+    static void addTransportsToWorld(World& world, const std::string& worldId);
+    // Grants the event trophy tied to the factory, unless already owned.
+    void CheckForRewardUnlock(const EventDefinition& def, const std::string& factoryId);
+    // Raises OnNewAchievement.
+    void ShowAchievementUnlockedPopup(const AchievementPtr& achievement);
+
+private:
+    // Everything InitializeGame makes, replaced together. Connections are
+    // declared last: they close before the managers they point at go.
+    class RateModel;
+    struct Managers {
+        Managers();
+        ~Managers();
+        std::unique_ptr<QelBonusManager> Bonus;
+        std::unique_ptr<qel::ZoneManager> Zones;
+        std::unique_ptr<qel::TransportManager> Transports;
+        std::unique_ptr<qel::UnlockManager> Unlocks;
+        std::unique_ptr<qel::PrestigeManager> Prestige;
+        std::unique_ptr<pryl::EventManager> Events;
+        std::unique_ptr<qel::CharacterManager> Characters;
+        engine::Connections Connections;
+    };
+
+    // ---- start -------------------------------------------------------------------
+    void stopStart(std::string reason);
+    void checkForUpdate(const std::string& oldVersion);
+    void migrateGame();
+    void migrateBuildingIds();
+    void addCharactersToSave();
+    void initFirstGame();
+    void initTests(bool newUserRead);
+    void applyLanguage();
+
+    // ---- event worlds --------------------------------------------------------------
+    void addEventWorld(const std::string& eventName);
+    void cleanEvent();
+
+    // ---- tick ------------------------------------------------------------------------
+    // Seconds until the first boost that raises the rates runs out; 0 when none runs.
+    double nextBoostEnd() const;
+    void advanceGameTime(double seconds);
+    void captureOffline(float elapsed, const Amounts& old, bool useOfflineFromPreviousCycle);
+    void updateAchievementValues();
+    void grantDailyFreePremium();
+    void releaseRetiredManagers();
+
+    static pryl::DataManager* dataManager();
+
+    pryl::PopupManager* popupManager;
+    std::shared_ptr<QelGameSave> saveData;
+    std::unique_ptr<Definitions> definitions;
+    std::unique_ptr<Managers> managers;
+    // Managers replaced during this frame, kept until the next tick.
+    std::vector<std::unique_ptr<Managers>> retired;
+
+    std::vector<double> lastFrameChunks;
+    std::optional<Amounts> offlineIncome;
+    double offlineTime = 0;
+    std::optional<std::string> startError;
+    // Game time without a save root (a game model driven on its own).
+    double ownClock = 0;
+    // Whether the remote reads of this start pin values for a new player.
+    bool newUser = false;
+    bool _handledUnlocks = false;
+    bool reportedNonFiniteRate = false;
+};
+
+}  // namespace qel
