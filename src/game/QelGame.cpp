@@ -22,6 +22,7 @@
 #include "game/GameConfig.h"
 #include "game/PrestigeManager.h"
 #include "game/QelBonusManager.h"
+#include "game/RateModel.h"
 #include "game/SaveLinker.h"
 #include "game/TransportManager.h"
 #include "game/UnlockManager.h"
@@ -109,6 +110,8 @@ void QelGame::stopStart(std::string reason) {
 void QelGame::InitFromSave(std::shared_ptr<QelGameSave> save, const std::string& oldVersion) {
     startError.reset();
     definitions = std::make_unique<Definitions>();
+    // The rate model numbers products and keeps recipes of the old tables.
+    rateModel.reset();
     saveData = std::move(save);
     if (!saveData) {
         stopStart("no game save");

@@ -14,13 +14,13 @@
 // Tick (Update(elapsed)): the frame's seconds are cut into chunks that end
 // where a boost that raises the rates runs out (the money boosts, the speed
 // boosts of the boost mode in force, the running abilities of working
-// characters). Each chunk counts the boost timers down, runs one step (live
+// characters). Each chunk counts the boost timers down, runs its steps (live
 // events, characters, zones, transports, achievement marks, the daily free
-// premium, offline capture) and recomputes the per-second rates (Simulate).
-// A chunk of up to 150 s runs every factory cycle (in steps of at most
-// DetailedStep); a longer one is credited from the rates of the previous
-// Simulate. The money a frame of more than
-// 120 s brings is held back as pending offline income (OfflineIncome) until
+// premium, offline capture) and recomputes the per-second rates (Simulate,
+// with RateModel). A chunk of up to 150 s runs every factory cycle, in steps
+// of at most DetailedStep; a longer one is one step credited from the rates
+// of the previous Simulate. The money a frame of more than 120 s brings is
+// held back as pending offline income (OfflineIncome) until
 // ApplyOfflineProgress pays it out; saving is refused meanwhile.
 //
 // Game time moves with the chunks: the save's last update time (the moment
@@ -53,6 +53,7 @@ class CharacterManager;
 class Definitions;
 class PrestigeManager;
 class QelBonusManager;
+class RateModel;
 class TransportManager;
 class UnlockManager;
 class World;
@@ -167,7 +168,6 @@ public:
 private:
     // Everything InitializeGame makes, replaced together. Connections are
     // declared last: they close before the managers they point at go.
-    class RateModel;
     struct Managers {
         Managers();
         ~Managers();
@@ -214,6 +214,9 @@ private:
     std::vector<std::unique_ptr<Managers>> retired;
 
     std::vector<double> lastFrameChunks;
+    std::unique_ptr<RateModel> rateModel;
+    // Scratch of Simulate: the products of one world with their rates.
+    std::vector<std::pair<const std::string*, double>> produced;
     std::optional<Amounts> offlineIncome;
     double offlineTime = 0;
     std::optional<std::string> startError;

@@ -17,6 +17,7 @@
 #include "game/Definitions.h"
 #include "game/QelBonusManager.h"
 #include "game/QelGame.h"
+#include "game/RateModel.h"
 #include "game/SpeedBoosts.h"
 #include "game/TransportManager.h"
 #include "game/TransportRoute.h"
@@ -220,184 +221,52 @@ void QelGame::grantDailyFreePremium() {
 
 // ---- rates -------------------------------------------------------------------------------
 
-// The steady flow of goods through the zones of one world, per second: what
-// each zone's automatic factories make and use, what its routes carry, and
-// what is left to sell. Factories share short inputs in building and factory
-// order, as the production step serves them; a zone's flow is worked out
-// after the flows of the zones that deliver to it. Products are numbered as
-// they are met, so the sums are plain arrays.
-class QelGame::RateModel {
-public:
-    explicit RateModel(const SpeedBoosts& boosts) : boosts(boosts) {}
+namespace {
 
-    struct Flow {
-        std::vector<double> Produced;
-        std::vector<double> Consumed;
-        std::vector<double> Incoming;
-        // Carried away by the zone's outgoing route.
-        std::vector<double> Outgoing;
-        // The products the zone's factories make, once each, in factory order.
-        std::vector<std::size_t> ProducedKeys;
-        bool Done = false;
-        bool Working = false;
-
-        static double At(const std::vector<double>& v, std::size_t i) { return i < v.size() ? v[i] : 0.0; }
-        // What is left of the product to sell.
-        double Left(std::size_t i) const { return At(Incoming, i) + At(Produced, i) - At(Consumed, i) - At(Outgoing, i); }
-    };
-
-    // The zone's flow; zones that are not unlocked make nothing.
-    const Flow& Of(Zone& zone) {
-        Flow& flow = flows[&zone];
-        if (flow.Done || flow.Working) return flow;
-        flow.Working = true;  // a ring of routes is cut here
-        if (zone.Unlocked) compute(zone, flow);
-        flow.Working = false;
-        flow.Done = true;
-        return flow;
+// Writes the rates into a map, reusing it when it already holds the same
+// products in the same order (the usual case from one frame to the next).
+void writeRates(engine::OrderedMap<std::string, double>& map,
+                const std::vector<std::pair<const std::string*, double>>& rates) {
+    bool same = map.size() == rates.size();
+    for (std::size_t i = 0; same && i < rates.size(); ++i) same = map.ElementAt(i).first == *rates[i].first;
+    if (same) {
+        for (std::size_t i = 0; i < rates.size(); ++i) map.ElementAt(i).second = rates[i].second;
+        return;
     }
+    map.Clear();
+    for (const auto& [product, rate] : rates) map.Set(*product, rate);
+}
 
-    std::size_t ProductCount() const { return names.size(); }
-    const std::string& Product(std::size_t i) const { return *names[i]; }
-
-private:
-    struct Factory {
-        std::size_t FirstItem;
-        std::size_t InputCount;
-        std::size_t OutputCount;
-        // Cycles per second at full supply.
-        double Speed;
-        double Use;
-    };
-    struct Item {
-        std::size_t Product;
-        double PerCycle;
-    };
-
-    std::size_t indexOf(const std::string& product) {
-        auto found = index.find(product);
-        if (found != index.end()) return found->second;
-        names.push_back(&product);
-        index.emplace(std::string_view(product), names.size() - 1);
-        return names.size() - 1;
-    }
-    static void add(std::vector<double>& v, std::size_t i, double amount) {
-        if (v.size() <= i) v.resize(i + 1, 0.0);
-        v[i] += amount;
-    }
-
-    void compute(Zone& zone, Flow& flow) {
-        for (TransportRoute* route : zone.TransportRoutesIngoing) {
-            if (!route || !route->StartZone || route->StartZone == &zone) continue;
-            const Flow& start = Of(*route->StartZone);
-            if (route->StartZone->TransportRouteOutgoing != route) continue;
-            for (std::size_t i = 0; i < start.Outgoing.size(); ++i) add(flow.Incoming, i, start.Outgoing[i]);
-        }
-
-        factories.clear();
-        items.clear();
-        for (const auto& [buildingId, building] : zone.Buildings) {
-            if (!building) continue;
-            const double boost = zone.getBuildingBoost(buildingId, boosts);
-            for (const auto& [factoryId, level] : building->FactoryLevels) {
-                const FactoryDefinition* def = Definitions::FACTORIES.Find(factoryId);
-                if (!def || def->IsManual || !(def->CycleTime > 0)) continue;
-                Factory factory{items.size(), def->Input.size(), def->Output.size(),
-                                boost * std::max(level, 0) / def->CycleTime, 1.0};
-                for (const auto& [product, n] : def->Input) items.push_back({indexOf(product), double(n)});
-                for (const auto& [product, n] : def->Output) items.push_back({indexOf(product), double(n)});
-                factories.push_back(factory);
-            }
-        }
-
-        // Goods made by a later factory reach an earlier one from the next
-        // pass on; chains in a zone are short.
-        std::vector<double>& made = flow.Produced;
-        made.assign(names.size(), 0.0);
-        for (int pass = 0; pass < 8; ++pass) {
-            left = flow.Incoming;
-            left.resize(names.size(), 0.0);
-            for (std::size_t i = 0; i < made.size(); ++i) left[i] += made[i];
-            bool changed = false;
-            for (Factory& factory : factories) {
-                double use = 1;
-                for (std::size_t k = 0; k < factory.InputCount; ++k) {
-                    const Item& input = items[factory.FirstItem + k];
-                    const double need = factory.Speed * input.PerCycle;
-                    if (need > 0) use = std::min(use, std::max(left[input.Product], 0.0) / need);
-                }
-                for (std::size_t k = 0; k < factory.InputCount; ++k) {
-                    const Item& input = items[factory.FirstItem + k];
-                    left[input.Product] -= use * factory.Speed * input.PerCycle;
-                }
-                if (std::fabs(use - factory.Use) > 1e-12) changed = true;
-                factory.Use = use;
-            }
-            made.assign(names.size(), 0.0);
-            for (const Factory& factory : factories)
-                for (std::size_t k = 0; k < factory.OutputCount; ++k) {
-                    const Item& output = items[factory.FirstItem + factory.InputCount + k];
-                    made[output.Product] += factory.Use * factory.Speed * output.PerCycle;
-                }
-            if (!changed && pass > 0) break;
-        }
-        flow.Consumed.assign(names.size(), 0.0);
-        for (const Factory& factory : factories)
-            for (std::size_t k = 0; k < factory.InputCount; ++k) {
-                const Item& input = items[factory.FirstItem + k];
-                flow.Consumed[input.Product] += factory.Use * factory.Speed * input.PerCycle;
-            }
-        // Products with a factory that makes them are listed even at rate 0.
-        auto& keys = flow.ProducedKeys;
-        for (const Factory& factory : factories)
-            for (std::size_t k = 0; k < factory.OutputCount; ++k) {
-                const std::size_t i = items[factory.FirstItem + factory.InputCount + k].Product;
-                if (std::find(keys.begin(), keys.end(), i) == keys.end()) keys.push_back(i);
-            }
-
-        if (TransportRoute* outgoing = zone.TransportRouteOutgoing) {
-            // The route plans its loads from the zone's own surplus, as the
-            // production step does.
-            Amounts surplus;
-            for (std::size_t i : keys) {
-                const double net = flow.Produced[i] - Flow::At(flow.Consumed, i);
-                if (net >= 0) surplus.Set(*names[i], net);
-            }
-            for (const auto& [product, rate] : outgoing->GetTransportedPerSecond(surplus, boosts)) {
-                auto found = index.find(product);
-                if (found == index.end()) continue;  // the route plans only what the zone makes
-                const std::size_t i = found->second;
-                const double there = Flow::At(flow.Incoming, i) + Flow::At(flow.Produced, i) - Flow::At(flow.Consumed, i);
-                const double carried = std::min(rate, std::max(there, 0.0));
-                if (carried > 0) add(flow.Outgoing, i, carried);
-            }
-        }
-    }
-
-    const SpeedBoosts& boosts;
-    std::unordered_map<const Zone*, Flow> flows;
-    std::unordered_map<std::string_view, std::size_t> index;
-    std::vector<const std::string*> names;
-    std::vector<Factory> factories;
-    std::vector<Item> items;
-    std::vector<double> left;
-};
+}  // namespace
 
 void QelGame::Simulate() {
     if (!saveData || !managers) return;
     QelBonusManager& bonus = *managers->Bonus;
     const SpeedBoosts boosts = SpeedBoosts::Current(*saveData);
-    auto result = std::make_shared<SimulationResult>();
+    if (!rateModel) rateModel = std::make_unique<qel::RateModel>();
+    qel::RateModel& model = *rateModel;
 
-    for (const auto& [worldId, definition] : Definitions::WORLDS) {
-        const auto* worldSlot = saveData->Worlds.Find(worldId);
-        if (!worldSlot || !*worldSlot) continue;
-        World& world = **worldSlot;
+    // The worlds of the design that the save holds, in design order.
+    std::vector<const std::string*> worlds;
+    for (const auto& [worldId, definition] : Definitions::WORLDS)
+        if (const auto* slot = saveData->Worlds.Find(worldId); slot && *slot) worlds.push_back(&worldId);
+    auto& result = saveData->SimulationResult;
+    bool sameWorlds = result && result->Worlds.size() == worlds.size();
+    for (std::size_t i = 0; sameWorlds && i < worlds.size(); ++i) sameWorlds = result->Worlds.ElementAt(i).first == *worlds[i];
+    if (!sameWorlds) {
+        result = std::make_shared<SimulationResult>();
+        for (const std::string* worldId : worlds) result->Worlds.Set(*worldId, SimulationWorld{});
+    }
+
+    for (std::size_t w = 0; w < worlds.size(); ++w) {
+        const std::string& worldId = *worlds[w];
+        const WorldDefinition& definition = Definitions::WORLDS.At(worldId);
+        World& world = *saveData->Worlds.At(worldId);
         const auto* continents = Definitions::CONTINENTS.Find(worldId);
         const auto* regions = Definitions::REGIONS.Find(worldId);
-        RateModel model(boosts);
+        model.BeginWorld(boosts);
 
-        SimulationWorld simulated;
+        produced.clear();
         double sum = 0;
         const double value = bonus.GetCumulativeBonusMultiplier(definition.Currency);
         // The global boost counts only in global mode (its timers run only then).
@@ -420,9 +289,14 @@ void QelGame::Simulate() {
                     const double tradepost = zone.GetTradepostMultiplier(worldId, *saveData, &bonus);
                     if (!zone.Unlocked) continue;
 
-                    const RateModel::Flow& flow = model.Of(zone);
-                    for (std::size_t i : flow.ProducedKeys)
-                        pryl::CalcUtils::AddValue(simulated.ProductsPerSecond, model.Product(i), flow.Produced[i]);
+                    const qel::RateModel::Flow& flow = model.Of(zone);
+                    for (std::size_t i : flow.ProducedKeys) {
+                        const std::string* product = &model.Product(i);
+                        auto entry = std::find_if(produced.begin(), produced.end(),
+                                                  [&](const auto& p) { return *p.first == *product; });
+                        if (entry == produced.end()) produced.emplace_back(product, flow.Produced[i]);
+                        else entry->second += flow.Produced[i];
+                    }
                     // Sold: what arrives and is made, less what the zone uses and sends on.
                     for (std::size_t i = 0; i < model.ProductCount(); ++i) {
                         const double rate = flow.Left(i);
@@ -443,10 +317,10 @@ void QelGame::Simulate() {
                 }
             }
         }
-        simulated.CurrenciesPerSecond.Set(definition.Currency, sum);
-        result->Worlds.Set(worldId, std::move(simulated));
+        SimulationWorld& simulated = result->Worlds.ElementAt(w).second;
+        writeRates(simulated.ProductsPerSecond, produced);
+        writeRates(simulated.CurrenciesPerSecond, {{&definition.Currency, sum}});
     }
-    saveData->SimulationResult = std::move(result);
 }
 
 void QelGame::ApplyOfflineProgress(int multiplier) {

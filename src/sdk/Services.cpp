@@ -5,6 +5,7 @@
 
 #include "sdk/NullAnalyticsSdk.h"
 #include "sdk/NullConsentSdk.h"
+#include "sdk/NullLocalNotificationSdk.h"
 #include "sdk/NullMeasurementSdk.h"
 #include "sdk/NullRemoteConfigSdk.h"
 
@@ -51,23 +52,33 @@ Slot<RemoteConfigSdk, NullRemoteConfigSdk>& RemoteConfigSlot() {
     return slot;
 }
 
+Slot<LocalNotificationSdk, NullLocalNotificationSdk>& LocalNotificationsSlot() {
+    static Slot<LocalNotificationSdk, NullLocalNotificationSdk> slot;
+    return slot;
+}
+
 }  // namespace
 
 AnalyticsSdk& Services::Analytics() { return AnalyticsSlot().Get(); }
 MeasurementSdk& Services::Measurement() { return MeasurementSlot().Get(); }
 ConsentSdk& Services::Consent() { return ConsentSlot().Get(); }
 RemoteConfigSdk& Services::RemoteConfig() { return RemoteConfigSlot().Get(); }
+LocalNotificationSdk& Services::LocalNotifications() { return LocalNotificationsSlot().Get(); }
 
 void Services::SetAnalytics(std::shared_ptr<AnalyticsSdk> impl) { AnalyticsSlot().Set(std::move(impl)); }
 void Services::SetMeasurement(std::shared_ptr<MeasurementSdk> impl) { MeasurementSlot().Set(std::move(impl)); }
 void Services::SetConsent(std::shared_ptr<ConsentSdk> impl) { ConsentSlot().Set(std::move(impl)); }
 void Services::SetRemoteConfig(std::shared_ptr<RemoteConfigSdk> impl) { RemoteConfigSlot().Set(std::move(impl)); }
+void Services::SetLocalNotifications(std::shared_ptr<LocalNotificationSdk> impl) {
+    LocalNotificationsSlot().Set(std::move(impl));
+}
 
 void Services::Reset() {
     SetAnalytics(nullptr);
     SetMeasurement(nullptr);
     SetConsent(nullptr);
     SetRemoteConfig(nullptr);
+    SetLocalNotifications(nullptr);
 }
 
 }  // namespace sdk

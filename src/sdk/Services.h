@@ -11,6 +11,7 @@
 
 #include "sdk/AnalyticsSdk.h"
 #include "sdk/ConsentSdk.h"
+#include "sdk/LocalNotificationSdk.h"
 #include "sdk/MeasurementSdk.h"
 #include "sdk/RemoteConfigSdk.h"
 
@@ -24,12 +25,15 @@ public:
     // Remote configuration (the configuration's fetches); shared_from_this()
     // keeps it alive for a fetch that is still on its way.
     static RemoteConfigSdk& RemoteConfig();
+    // Local notifications (reminders scheduled when the app leaves).
+    static LocalNotificationSdk& LocalNotifications();
 
     // nullptr puts the null default back (a fresh one).
     static void SetAnalytics(std::shared_ptr<AnalyticsSdk> impl);
     static void SetMeasurement(std::shared_ptr<MeasurementSdk> impl);
     static void SetConsent(std::shared_ptr<ConsentSdk> impl);
     static void SetRemoteConfig(std::shared_ptr<RemoteConfigSdk> impl);
+    static void SetLocalNotifications(std::shared_ptr<LocalNotificationSdk> impl);
 
     // Every slot back to a fresh null default.
     static void Reset();

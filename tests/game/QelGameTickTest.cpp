@@ -122,12 +122,12 @@ TEST(Tick, StepsThatAreNoTimeDoNothing) {
     OpenKingdom k;
     k.Run(10);
     const double money = k.h.Money();
-    const auto rates = k.h.Save->SimulationResult;
+    const auto produced = k.h.World().ProducedProductsTotal;
     for (float frame : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
         k.Game().Update(frame);
         EXPECT_TRUE(k.Game().LastFrameChunks().empty()) << frame;
         EXPECT_EQ(k.h.Money(), money) << frame;
-        EXPECT_EQ(k.h.Save->SimulationResult, rates) << frame;  // no Simulate either
+        EXPECT_EQ(k.h.World().ProducedProductsTotal, produced) << frame;
     }
 }
 
@@ -148,6 +148,18 @@ TEST(Tick, OnlyTheBoostModeInForceRaisesTheRates) {
     GameHarness::SetBoostMode(true);
     k.Game().Simulate();
     EXPECT_NEAR(h.MoneyRate(), 3 * plain, 1e-9 * plain);
+
+    // And the other way round: an ad boost counts only in ad mode.
+    h.Save->GlobalSpeedBoostTimer.Set("World0", 0);
+    k.Game().Simulate();
+    auto wood = [&] { return h.Save->SimulationResult->Worlds.At("World0").ProductsPerSecond.At("Wood"); };
+    const double plainWood = wood();
+    h.Save->Bonus.BuildingBoostTimer.Set(Lumberjack, 600);
+    k.Game().Simulate();
+    EXPECT_DOUBLE_EQ(wood(), plainWood);
+    GameHarness::SetBoostMode(false);
+    k.Game().Simulate();
+    EXPECT_GT(wood(), plainWood);
 }
 
 TEST(Tick, AbsenceIsCreditedBoostedOnlyUntilTheBoostEnds) {

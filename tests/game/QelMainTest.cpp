@@ -7,9 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Assets.h"
+#include "engine/Json.h"
+#include "framework/BonusHandler.h"
 #include "framework/DataManager.h"
 #include "framework/EventManager.h"
+#include "framework/LocalDataProvider.h"
 #include "game/Definitions.h"
+#include "game/QelBonusManager.h"
 #include "game/QelGame.h"
 #include "game/QelMain.h"
 #include "game/screens/CharacterBundleContext.h"
@@ -116,6 +121,50 @@ TEST(QelMain, EightHoursAwayArePaidOutWithTheNextFrame) {
     EXPECT_NEAR(s.main->TimeSinceFirstStart(), s.h.TrustedNow(), 1.0);
 }
 
+// The money boost as a timed item of the data manager: seconds left are the
+// item's amount, which runs down one a second from the save's time.
+class TimedItemMoneyBoost : public pryl::BonusHandler {
+public:
+    explicit TimedItemMoneyBoost(pryl::DataManager& data) : data(data) { type = &qel::QelBonusType::TransactionBoost; }
+    double GetRemainingBonusTime(const std::string& currency) override {
+        return currency == "Money" ? data.GetItemAmount("MoneyBoostEffect") : 0;
+    }
+    void Init() override {}
+    void UpdateBonusEffect(const std::string&) override {}
+    double GetMultiplierByResource(const std::string& currency) override {
+        return GetRemainingBonusTime(currency) > 0 ? 2.0 : 1.0;
+    }
+    double GetMultiplierBySubtype(const std::string& currency) override { return GetMultiplierByResource(currency); }
+
+private:
+    pryl::DataManager& data;
+};
+
+TEST(QelMain, MoneyBoostEndsInsideALongAbsence) {
+    QelStartup s;
+    ASSERT_TRUE(s.StepUntilState(GameLoadingState::RUNNING));
+    StartLumberjack(s);
+    s.h.Step(60 * 30, 1.0f / 30);
+    auto* data = s.main->DataManager();
+    s.Game().Simulate();
+    const double plain = s.Save().SimulationResult->Worlds.At("World0").CurrenciesPerSecond.At("Money");
+    ASSERT_TRUE(data->changeItemAmount("MoneyBoostEffect", 500, 0));
+    s.Game().BonusManager()->ReplaceHandler(qel::QelBonusType::TransactionBoost,
+                                            std::make_unique<TimedItemMoneyBoost>(*data));
+    s.Game().Simulate();
+    const double before = s.Money();
+
+    s.h.JumpTrustedClock(10000);
+    s.h.Step(1);
+
+    const auto& chunks = s.Game().LastFrameChunks();
+    ASSERT_GE(chunks.size(), 2u) << ::testing::PrintToString(chunks);
+    EXPECT_NEAR(chunks[0], 500, 1.0);
+    EXPECT_EQ(data->GetItemAmount("MoneyBoostEffect"), 0);
+    const double expected = 500 * 2 * plain + 9500 * plain;
+    EXPECT_NEAR((s.Money() - before) / expected, 1.0, 0.01);
+}
+
 TEST(QelMain, BoughtDailyGemsArriveOncePerDay) {
     QelStartup s;
     ASSERT_TRUE(s.StepUntilState(GameLoadingState::RUNNING));
@@ -165,6 +214,33 @@ TEST(QelMain, RunningEventBuildsItsWorldAndItsEndRemovesIt) {
     s.h.Step(2);
     EXPECT_FALSE(s.Save().Worlds.Contains("Event0"));
     EXPECT_EQ(s.Save().EventRunning, "");
+}
+
+TEST(QelMain, EventThatGivesWayToAnotherBuildsTheNewOnesWorld) {
+    QelStartup s;
+    // A second festival in the same world, "Winter", beside the shipped "Harvest".
+    auto events = engine::json::Parse(engine::Assets::LoadText("Definitions/Events").value_or("{}"));
+    ASSERT_TRUE(events);
+    (*events)["Winter"] = (*events)["Harvest"];
+    engine::Assets::Override("Definitions/Events", engine::json::Dump(*events));
+    const std::string transactions = pryl::LocalDataProvider::TransactionDefinitionsAsset("Default");
+    auto economy = engine::json::Parse(engine::Assets::LoadText(transactions).value_or("{}"));
+    ASSERT_TRUE(economy);
+    (*economy)["Winter"] = (*economy)["Harvest"];
+    engine::Assets::Override(transactions, engine::json::Dump(*economy));
+
+    ASSERT_TRUE(s.StepUntilState(GameLoadingState::RUNNING));
+    std::optional<std::string> running = "Harvest";
+    pryl::EventManager::CurrentPromotionWithProperty() = [&running](std::string_view property) {
+        return property == pryl::EventManager::IsEventProperty ? running : std::nullopt;
+    };
+    s.h.Step(2);
+    ASSERT_EQ(s.Save().Worlds.At("Event0")->EventId, "Harvest");
+    running = "Winter";
+    s.h.Step(2);
+    ASSERT_TRUE(s.Save().Worlds.Contains("Event0"));
+    EXPECT_EQ(s.Save().Worlds.At("Event0")->EventId, "Winter");
+    EXPECT_EQ(s.Save().EventRunning, "Winter");
 }
 
 TEST(QelMain, NetworkSlotShowsGemsAndLastLogin) {

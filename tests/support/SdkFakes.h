@@ -15,9 +15,11 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "sdk/AnalyticsSdk.h"
 #include "sdk/ConsentSdk.h"
+#include "sdk/LocalNotificationSdk.h"
 #include "sdk/MeasurementSdk.h"
 #include "support/ScriptedReply.h"
 
@@ -70,6 +72,32 @@ private:
     std::optional<ConsentChoice> choiceInForm;
 };
 
+// Keeps every call in order ("Initialize", "Cancel", "Schedule"), the
+// channels of the first Initialize, the reminders still pending, and every
+// reminder ever scheduled. Opened says which reminder opened the app.
+class FakeLocalNotificationSdk : public sdk::LocalNotificationSdk {
+public:
+    void Initialize(const std::vector<sdk::NotificationChannelSpec>& channels) override;
+    void CancelAllScheduled() override;
+    void Schedule(const sdk::LocalNotification& notification) override;
+    std::vector<sdk::LocalNotification> Pending() const override;
+    std::optional<std::string> OpenedFromNotification() const override;
+
+    void SetOpened(std::optional<std::string> customData);
+    std::vector<std::string> Calls() const;
+    std::vector<sdk::NotificationChannelSpec> Channels() const;
+    std::vector<sdk::LocalNotification> Scheduled() const;
+    void ClearRecord();
+
+private:
+    mutable std::mutex mutex;
+    std::vector<std::string> calls;
+    std::vector<sdk::NotificationChannelSpec> channels;
+    std::vector<sdk::LocalNotification> pending;
+    std::vector<sdk::LocalNotification> scheduled;
+    std::optional<std::string> opened;
+};
+
 // Installs a fresh fake in every SDK slot for the fixture's life.
 class FakeSdks {
 public:
@@ -81,6 +109,7 @@ public:
     std::shared_ptr<FakeAnalyticsSdk> Analytics = std::make_shared<FakeAnalyticsSdk>();
     std::shared_ptr<FakeMeasurementSdk> Measurement = std::make_shared<FakeMeasurementSdk>();
     std::shared_ptr<FakeConsentSdk> Consent = std::make_shared<FakeConsentSdk>();
+    std::shared_ptr<FakeLocalNotificationSdk> Notifications = std::make_shared<FakeLocalNotificationSdk>();
 };
 
 }  // namespace testsupport
