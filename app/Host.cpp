@@ -15,11 +15,16 @@
 #include <thread>
 
 #include "TextView.h"
+#include "TimeServer.h"
 #include "engine/Assets.h"
 #include "engine/Log.h"
 #include "engine/Profile.h"
 #include "engine/Settings.h"
 #include "engine/binding/Inspector.h"
+#include "framework/LocaHelper.h"
+#include "framework/PopupManager.h"
+#include "framework/TembricTime.h"
+#include "sdk/Services.h"
 #include "sdk/TaskThreads.h"
 
 namespace qel::host {
@@ -111,6 +116,7 @@ Host::~Host() {
     finish();
     requestsConnection.Disconnect();
     engine.reset();
+    if (timeServer) timeServer->Stop();
 }
 
 bool Host::Start() {
@@ -131,15 +137,50 @@ bool Host::Start() {
         return false;
     }
 
+    if (options.AwaySeconds && !options.Fast) {
+        printError("--away needs --fast (the real clock cannot be moved)");
+        return false;
+    }
+    if (options.AwaySeconds && !(*options.AwaySeconds >= 0 && *options.AwaySeconds <= MaxWaitSeconds)) {
+        printError("--away: give the seconds as a number from 0");
+        return false;
+    }
+
     engine::Clock* clock = nullptr;
     if (options.Fast) {
-        // Simulated time starts at the real wall-clock reading, then moves only with frames.
+        // Simulated time starts at the real wall-clock reading, or where the
+        // last simulated run in this profile stopped when that is later (a
+        // fast run gets ahead of the wall clock, and the next one must not
+        // go back in time); then the absence asked for; then it moves only
+        // with frames.
         engine::SystemClock wall;
-        manualClock = std::make_unique<engine::ManualClock>(wall.UtcNowSeconds(), wall.LocalUtcOffsetSeconds());
+        double start = std::max(wall.UtcNowSeconds(), storedClock().value_or(0.0));
+        if (options.AwaySeconds) start += *options.AwaySeconds;
+        manualClock = std::make_unique<engine::ManualClock>(start, wall.LocalUtcOffsetSeconds());
+        simulatedUtc.store(start);
         clock = manualClock.get();
     } else {
         systemClock = std::make_unique<engine::SystemClock>();
         clock = systemClock.get();
+    }
+
+    if (options.ServeTime) {
+        std::function<double()> now;
+        if (manualClock) {
+            now = [this] { return simulatedUtc.load(); };
+        } else {
+            now = [] { return engine::SystemClock().UtcNowSeconds(); };
+        }
+        timeServer = std::make_unique<TimeServer>(std::move(now));
+        std::string error;
+        if (timeServer->Start(error)) {
+            pryl::TembricTime::NETWORK_TIME_ADDRESS = timeServer->Address();
+            pryl::TembricTime::NETWORK_TIME_ADDRESS_ALT = timeServer->Address();
+        } else {
+            // The game still runs, as on a phone without network.
+            printError("no time server (" + error + "): the game runs as if offline");
+            timeServer.reset();
+        }
     }
     engine = std::make_unique<engine::Engine>(clock);
     lastFrameAt = nextFrameAt = realtimeNow();
@@ -194,6 +235,8 @@ int Host::runStdinRealtime(bool prompt) {
         if (lines.AtEnd()) break;
         if (lines.Fill(paused ? 0.25 : nextFrameAt - realtimeNow())) continue;
         if (!paused) frame();
+        // The game screen shows by itself once the game has loaded.
+        if (!ended) printScreenWhenNew();
     }
     return status;
 }
@@ -202,7 +245,17 @@ bool Host::Execute(std::string_view line) {
     bool ok = executeCommand(line);
     // A tap may have quit the application: nothing after it runs.
     if (engine::Application::QuitRequested()) ended = true;
+    if (!ended) printScreenWhenNew();
     return ok;
+}
+
+void Host::printScreenWhenNew() {
+    const engine::binding::Context* current = root();
+    if (!current || current == announcedRoot || !screenView) return;
+    const std::string view = screenView();
+    if (view.empty()) return;
+    announcedRoot = current;
+    print(view);
 }
 
 bool Host::executeCommand(std::string_view line) {
@@ -218,10 +271,8 @@ bool Host::executeCommand(std::string_view line) {
     if (name == "frames") return commandFrames(argument);
     if (name == "pause") return commandPause(true);
     if (name == "resume") return commandPause(false);
-    if (name == "back") {
-        print("back: not available (the game has no back key yet)\n");
-        return true;
-    }
+    if (name == "back") return commandBack();
+    if (name == "look") return commandLook();
     if (name == "quit") {
         engine::Application::Quit();
         ended = true;
@@ -237,6 +288,34 @@ bool Host::executeCommand(std::string_view line) {
 
 engine::binding::Context* Host::root() const { return rootProvider ? rootProvider() : nullptr; }
 
+std::shared_ptr<engine::binding::Context> Host::openPopupModel(std::string_view path, std::string_view& rest) const {
+    const auto dot = path.find('.');
+    const std::string name(path.substr(0, dot));
+    rest = dot == std::string_view::npos ? std::string_view{} : path.substr(dot + 1);
+    // The newest manager first: the hub's popups lie over the game's.
+    const auto managers = pryl::PopupManager::LiveManagers();
+    for (auto it = managers.rbegin(); it != managers.rend(); ++it)
+        if ((*it)->IsAnyPopup(name))
+            if (auto model = (*it)->PopupContext(name)) return model;
+    return nullptr;
+}
+
+engine::binding::Member* Host::resolveMember(std::string_view path, std::shared_ptr<engine::binding::Context>& keep) const {
+    if (engine::binding::Context* ctx = root())
+        if (engine::binding::Member* member = ctx->ResolveMember(path)) return member;
+    std::string_view rest;
+    keep = openPopupModel(path, rest);
+    return keep && !rest.empty() ? keep->ResolveMember(rest) : nullptr;
+}
+
+engine::binding::Context* Host::resolveContext(std::string_view path, std::shared_ptr<engine::binding::Context>& keep) const {
+    if (engine::binding::Context* ctx = root())
+        if (engine::binding::Context* sub = ctx->ResolveContext(path)) return sub;
+    std::string_view rest;
+    keep = openPopupModel(path, rest);
+    return keep ? keep->ResolveContext(rest) : nullptr;
+}
+
 bool Host::commandTap(std::string_view path) {
     if (path.empty()) {
         printError("tap: which command? (tap PATH)");
@@ -247,7 +326,8 @@ bool Host::commandTap(std::string_view path) {
         printError(HasGame() ? "tap: there is no screen model yet" : "tap: no game is plugged in yet");
         return false;
     }
-    engine::binding::Member* member = ctx->ResolveMember(path);
+    std::shared_ptr<engine::binding::Context> keep;
+    engine::binding::Member* member = resolveMember(path, keep);
     if (!member) {
         printError("tap: nothing at " + std::string(path));
         return false;
@@ -271,11 +351,12 @@ bool Host::commandShow(std::string_view path) {
         print(TextView::Render(engine::binding::InspectContext(ctx, TreeDepth)));
         return true;
     }
-    if (engine::binding::Context* sub = ctx->ResolveContext(path)) {
+    std::shared_ptr<engine::binding::Context> keep;
+    if (engine::binding::Context* sub = resolveContext(path, keep)) {
         print(std::string(path) + ": " + TextView::Render(engine::binding::InspectContext(sub, TreeDepth)));
         return true;
     }
-    if (engine::binding::Member* member = ctx->ResolveMember(path)) {
+    if (engine::binding::Member* member = resolveMember(path, keep)) {
         print(TextView::RenderMember(path, member->Inspect(TreeDepth)));
         return true;
     }
@@ -309,6 +390,44 @@ bool Host::commandFrames(std::string_view argument) {
     return true;
 }
 
+bool Host::commandBack() {
+    if (!backKey) {
+        print("back: not available (the game has no back key)\n");
+        return true;
+    }
+    backKey();
+    // The key goes down for the next frame, which acts on it.
+    if (paused) {
+        print("back: pressed; the application is paused, the next frame takes it\n");
+        return true;
+    }
+    RunFrames(1);
+    print("back: pressed\n");
+    return true;
+}
+
+bool Host::commandLook() {
+    const std::string view = screenView ? screenView() : std::string();
+    if (view.empty()) {
+        print(HasGame() ? "(no game screen yet)\n" : "(no game screen: no game is plugged in)\n");
+        return true;
+    }
+    announcedRoot = root();
+    print(view);
+    return true;
+}
+
+void Host::printPendingNotifications() {
+    const auto pending = sdk::Services::LocalNotifications().Pending();
+    if (pending.empty()) return;
+    std::string text = "[notifications] " + std::to_string(pending.size()) + " scheduled\n";
+    for (const auto& n : pending)
+        text += "[notifications]   in " +
+                pryl::LocaHelper::AsTimeString(static_cast<float>(n.DelaySeconds), true, false, false) + " (" +
+                n.ChannelId + "): " + n.Title + " - " + n.Text + "\n";
+    print(text);
+}
+
 bool Host::commandPause(bool pause) {
     if (pause == paused) {
         print(pause ? "already paused\n" : "not paused\n");
@@ -321,15 +440,27 @@ bool Host::commandPause(bool pause) {
         lastFrameAt = nextFrameAt = realtimeNow();
     }
     print(pause ? "application paused\n" : "application resumed\n");
+    if (pause) printPendingNotifications();
     return true;
 }
 
 // ---- frames -------------------------------------------------------------------
 
+void Host::advanceClock(double seconds) {
+    manualClock->Advance(seconds);
+    simulatedUtc.store(manualClock->UtcNowSeconds());
+}
+
 void Host::frame() {
     float dt;
     if (manualClock) {
-        manualClock->Advance(frameInterval);
+        // On the simulated clock an answer from another thread (an SDK's task,
+        // the time server) comes before the next frame, as it would within a
+        // frame's time on the phone; otherwise thousands of simulated frames
+        // could pass while it is on its way, differently from run to run.
+        sdk::TaskThreads::WaitIdle(2.0);
+        if (timeServer && engine->Http().Running() > 0) engine->Http().Drain(0.5);
+        advanceClock(frameInterval);
         dt = static_cast<float>(frameInterval);
     } else {
         double now = realtimeNow();
@@ -338,6 +469,9 @@ void Host::frame() {
         nextFrameAt = std::max(nextFrameAt + frameInterval, now);
     }
     engine->Frame(dt);
+    // On the simulated clock a frame takes no real time, so an SDK answer that
+    // comes from another thread would otherwise arrive thousands of frames late.
+    if (manualClock) sdk::TaskThreads::WaitIdle(2.0);
     if (engine::Application::QuitRequested()) ended = true;
 }
 
@@ -352,7 +486,7 @@ void Host::RunFor(double seconds) {
     if (manualClock) {
         if (paused) {
             // No frames while paused: the time passes all the same.
-            manualClock->Advance(seconds);
+            advanceClock(seconds);
             return;
         }
         pendingWait += seconds;
@@ -398,10 +532,42 @@ void Host::finish() {
     if (finished || !engine) return;
     finished = true;
     ended = true;
-    // Closing the program is the application being closed: components save here.
+    // Leaving the program is the phone closing the app: it goes to the
+    // background first (where the game saves and schedules its reminders),
+    // then it is closed.
+    if (!paused) {
+        paused = true;
+        engine->SendApplicationPause(true);
+        printPendingNotifications();
+    }
     engine->SendApplicationQuit();
+    if (manualClock) storeClock();
     if (!sdk::TaskThreads::WaitIdle(2.0)) engine::Log::Warning("An SDK task is still running at exit");
     engine::Settings::FlushAll();
+}
+
+std::optional<double> Host::storedClock() const {
+    std::ifstream in(options.ProfileDir / ClockFileName);
+    std::string text;
+    if (!in || !std::getline(in, text)) return std::nullopt;
+    auto value = ParseSeconds(Trim(text));
+    if (!value || *value <= 0) return std::nullopt;
+    return value;
+}
+
+void Host::storeClock() const {
+    const auto path = options.ProfileDir / ClockFileName;
+    auto temp = path;
+    temp += ".tmp";
+    {
+        std::ofstream out(temp, std::ios::trunc);
+        char text[64];
+        std::snprintf(text, sizeof text, "%.3f\n", manualClock->UtcNowSeconds());
+        out << text;
+        if (!out) return;
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, path, ec);
 }
 
 // ---- output -------------------------------------------------------------------
@@ -443,13 +609,19 @@ void Host::onApplicationRequest(const engine::ApplicationRecord& record) {
 std::string Host::HelpText() {
     return "Commands (one a line; # starts a comment):\n"
            "  tap PATH       invoke the command at PATH of the root screen model\n"
-           "                 (for example: tap World.Continents.0.Open)\n"
+           "                 (for example: tap ActiveWorld.Continents.0.OnOpenBreadCrumb);\n"
+           "                 a path may also start at an open popup's name\n"
+           "                 (tap GenericConfirm.OnConfirm)\n"
            "  show [PATH]    print the screen-model tree, or the part at PATH\n"
            "  wait SECONDS   let that much time pass, running frames (none while paused)\n"
            "  frames N       run N frames\n"
-           "  pause          pause the application (as when the phone leaves the game)\n"
+           "  pause          pause the application (as when the phone leaves the game);\n"
+           "                 the reminders it schedules are listed\n"
            "  resume         resume it\n"
-           "  back           the back key (not available until the game has one)\n"
+           "  back           the back key, then one frame (it closes the top popup or map\n"
+           "                 layer; twice within 2 s on the world map saves and quits)\n"
+           "  look           the game screen in short: money, rate, the map and its\n"
+           "                 locks, the breadcrumb, the open popups, the paths to tap\n"
            "  quit           quit the application and end\n"
            "  help           this list\n"
            "The end of the input quits as well.\n";

@@ -7,6 +7,7 @@
 // The game plugs in through the engine (its application object is a scene
 // object of Engine()) and a provider of the root screen model, asked afresh
 // for every command because the game replaces its root model on restarts.
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
@@ -24,6 +25,8 @@
 
 namespace qel::host {
 
+class TimeServer;
+
 class Host {
 public:
     struct Options {
@@ -34,7 +37,16 @@ public:
         // Commands from this file; otherwise from standard input.
         std::optional<std::filesystem::path> ScriptFile;
         int FramesPerSecond = 30;
+        // Serve the host's time to the game's trusted clock (see TimeServer);
+        // off: a device without network, whose runs each count from 0.
+        bool ServeTime = true;
+        // Simulated clock only: the player was away this long before this run.
+        std::optional<double> AwaySeconds;
     };
+
+    // The file in the profile folder where a run on the simulated clock
+    // leaves the time it reached, so that the next one goes on from there.
+    static constexpr const char* ClockFileName = "host-clock.txt";
 
     // Exit statuses of the program.
     static constexpr int ExitOk = 0;
@@ -56,6 +68,11 @@ public:
     using RootProvider = std::function<engine::binding::Context*()>;
     void SetRootProvider(RootProvider provider) { rootProvider = std::move(provider); }
     bool HasGame() const { return static_cast<bool>(rootProvider); }
+    // What the back key does; without one, `back` reports it is not there.
+    void SetBackKey(std::function<void()> press) { backKey = std::move(press); }
+    // The compact text view of the game screen for `look` (and once when the
+    // root screen model first appears); empty text: nothing to show yet.
+    void SetScreenView(std::function<std::string()> view) { screenView = std::move(view); }
 
     // Reads commands (script file or standard input) until quit or the end of
     // the input, then ends the application. Answers the exit status.
@@ -83,12 +100,25 @@ private:
     void printStatus();
     void onApplicationRequest(const engine::ApplicationRecord& record);
     engine::binding::Context* root() const;
+    // The model of the open popup named by the path's first part; `rest` is
+    // the rest of the path.
+    std::shared_ptr<engine::binding::Context> openPopupModel(std::string_view path, std::string_view& rest) const;
+    // From the root, else from an open popup (kept alive in `keep`).
+    engine::binding::Member* resolveMember(std::string_view path, std::shared_ptr<engine::binding::Context>& keep) const;
+    engine::binding::Context* resolveContext(std::string_view path, std::shared_ptr<engine::binding::Context>& keep) const;
 
     bool commandTap(std::string_view path);
     bool commandShow(std::string_view path);
     bool commandWait(std::string_view argument);
     bool commandFrames(std::string_view argument);
     bool commandPause(bool pause);
+    bool commandBack();
+    bool commandLook();
+    void printScreenWhenNew();
+    void printPendingNotifications();
+    void advanceClock(double seconds);
+    std::optional<double> storedClock() const;
+    void storeClock() const;
 
     Options options;
     std::ostream& out;
@@ -98,6 +128,13 @@ private:
     std::unique_ptr<engine::SystemClock> systemClock;
     std::unique_ptr<engine::Engine> engine;
     RootProvider rootProvider;
+    std::function<void()> backKey;
+    std::function<std::string()> screenView;
+    // The root screen model whose screen was last printed on its arrival.
+    const engine::binding::Context* announcedRoot = nullptr;
+    std::unique_ptr<TimeServer> timeServer;
+    // The simulated clock's UTC for the time server's thread.
+    std::atomic<double> simulatedUtc{0};
     engine::Connection requestsConnection;
     double frameInterval = 1.0 / 30;
     double nextFrameAt = 0;     // real mode: when the next frame is due

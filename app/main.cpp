@@ -7,13 +7,13 @@
 #include <string_view>
 
 #include "ExampleScreen.h"
+#include "GameScene.h"
+#include "GameScreenView.h"
 #include "Host.h"
 #include "SaveCommand.h"
 #include "engine/Log.h"
 #include "framework/LoadingStateTrace.h"
-#include "framework/PopupManager.h"
-#include "game/QelMain.h"
-#include "widgets/PopupViewHost.h"
+#include "game/screens/BackKey.h"
 
 #ifndef QEL_DEFAULT_ASSETS
 #define QEL_DEFAULT_ASSETS "assets"
@@ -42,7 +42,16 @@ std::string Usage() {
            "                          (default: $XDG_DATA_HOME/qel/profile, or\n"
            "                          ~/.local/share/qel/profile)\n"
            "  --assets DIR            the game's text assets (default: " QEL_DEFAULT_ASSETS ")\n"
-           "  --fast                  simulated clock: frames advance it without waiting\n"
+           "  --fast                  simulated clock: frames advance it without waiting; it\n"
+           "                          goes on from where the last --fast run in the same\n"
+           "                          profile stopped (or the wall clock, when later)\n"
+           "  --away SECONDS          with --fast: the player was away this long before this\n"
+           "                          run (quit, then start again with --away 3600 to come\n"
+           "                          back after an hour and find that hour's income pending)\n"
+           "  --offline               no time server: the game's trusted clock gets no network\n"
+           "                          time, so each run counts from 0 and nothing is earned\n"
+           "                          while the game is closed (by default the host serves\n"
+           "                          its clock to the game on 127.0.0.1, as the network would)\n"
            "  --script FILE           read the commands from FILE instead of standard input\n"
            "  --frames-per-second N   frames a second of the frame driver (default 30)\n"
            "  --example               plug in a small example screen model instead of the\n"
@@ -102,6 +111,21 @@ std::optional<Parsed> ParseArguments(int argc, char** argv) {
         } else if (arg == "--trace-states") {
             if (!flag()) return std::nullopt;
             parsed.TraceStates = true;
+        } else if (arg == "--offline") {
+            if (!flag()) return std::nullopt;
+            parsed.Options.ServeTime = false;
+        } else if (arg == "--away") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            try {
+                size_t used = 0;
+                double seconds = std::stod(*v, &used);
+                if (used != v->size() || !(seconds >= 0)) throw std::invalid_argument(*v);
+                parsed.Options.AwaySeconds = seconds;
+            } catch (const std::exception&) {
+                std::cerr << "qel: --away needs the seconds as a number from 0, not \"" << *v << "\"\n";
+                return std::nullopt;
+            }
         } else if (arg == "--example") {
             if (!flag()) return std::nullopt;
             parsed.Example = true;
@@ -153,6 +177,8 @@ int main(int argc, char** argv) {
     }
     engine::Log::SetVerbose(parsed->Verbose);
 
+    // Declared before the host, so that it goes after it.
+    std::optional<qel::host::GameScene> scene;
     Host host(parsed->Options, std::cout, std::cerr);
     if (!host.Start()) return Host::ExitSetupFailed;
     std::optional<pryl::LoadingStateTrace> trace;
@@ -166,14 +192,12 @@ int main(int argc, char** argv) {
         host.SetRootProvider([&screen] { return &screen.Context(); });
         std::cout << "qel: the example screen model is plugged in instead of the game\n";
     } else {
-        auto& app = host.Engine().CreateGameObject("Main");
-        auto& popups = app.AddComponent<pryl::PopupManager>();
-        pryl::PopupViewHost::AddFrameworkPopups(popups);
-        auto& main = app.AddComponent<qel::QelMain>();
-        main.SetPopupManager(&popups);
-        host.SetRootProvider([&main]() -> engine::binding::Context* { return main.GameContext().get(); });
-        std::cout << "qel: the game runs; no game screen is shown yet, only the root screen model once the game "
-                     "is loaded (type help for the commands)\n";
+        scene.emplace(host.Engine());
+        host.SetRootProvider([&scene] { return scene->Root(); });
+        host.SetBackKey([] { qel::display::BackKey::Press(); });
+        host.SetScreenView([&scene] { return qel::host::GameScreenView::Render(scene->Root()); });
+        std::cout << "qel: the game runs; its screen shows once it is loaded (look shows it again, show the "
+                     "whole screen-model tree; type help for the commands)\n";
     }
     return host.Run();
 }

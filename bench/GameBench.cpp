@@ -15,6 +15,7 @@
 
 #include "engine/Assets.h"
 #include "engine/Profile.h"
+#include "ScratchProfile.h"
 #include "framework/Constants.h"
 #include "game/Definitions.h"
 #include "game/QelGame.h"
@@ -26,23 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using qel::Definitions;
-
-class ScratchProfile {
-public:
-    ScratchProfile() {
-        std::string pattern = (fs::temp_directory_path() / "qel-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) root = pattern;
-        engine::Profile::Use(root);
-    }
-    ~ScratchProfile() {
-        engine::Profile::Close();
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-
-private:
-    fs::path root;
-};
 
 // A game of the shipped content with every zone, building, factory, route
 // and trading post of the kingdom open, run for ten minutes so that storage
@@ -93,7 +77,7 @@ public:
         save->Characters.At("Character001")->ActiveBoostTimer = 600;
     }
 
-    ScratchProfile profile;
+    bench::ScratchProfile profile;
     std::unique_ptr<pryl::Constants> constants;
     std::shared_ptr<qel::QelGameSave> save;
     std::unique_ptr<qel::QelGame> game;

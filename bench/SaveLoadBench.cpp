@@ -13,6 +13,7 @@
 #include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "engine/Profile.h"
+#include "ScratchProfile.h"
 #include "framework/CoreData.h"
 #include "framework/DataModel.h"
 #include "framework/GameSave.h"
@@ -65,24 +66,6 @@ const pryl::DataModel& Model() {
     return model;
 }
 
-// A fresh profile folder for the benchmark's files.
-class ScratchProfile {
-public:
-    ScratchProfile() {
-        std::string pattern = (fs::temp_directory_path() / "qel-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) root = pattern;
-        engine::Profile::Use(root);
-    }
-    ~ScratchProfile() {
-        engine::Profile::Close();
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-
-private:
-    fs::path root;
-};
-
 void BM_Compose(benchmark::State& state) {
     const auto& model = Model();
     std::size_t bytes = 0;
@@ -119,7 +102,7 @@ BENCHMARK(BM_Hash)->Unit(benchmark::kMicrosecond);
 
 // The pause save: compose, zip, hash, backup copy and write, all at once.
 void BM_SyncSave(benchmark::State& state) {
-    ScratchProfile profile;
+    bench::ScratchProfile profile;
     engine::ManualClock clock;
     engine::Engine engine(&clock);
     auto& provider = engine.CreateGameObject("App").AddComponent<pryl::LocalDataProvider>();
@@ -132,7 +115,7 @@ BENCHMARK(BM_SyncSave)->Unit(benchmark::kMillisecond);
 
 // The scheduled save, spread over frames: its time, and how many frames it takes.
 void BM_AsyncSave(benchmark::State& state) {
-    ScratchProfile profile;
+    bench::ScratchProfile profile;
     engine::ManualClock clock;
     engine::Engine engine(&clock);
     auto& provider = engine.CreateGameObject("App").AddComponent<pryl::LocalDataProvider>();
@@ -152,7 +135,7 @@ BENCHMARK(BM_AsyncSave)->Unit(benchmark::kMillisecond);
 
 // The load at start: read, check the hash, unzip, split and read the records.
 void BM_Load(benchmark::State& state) {
-    ScratchProfile profile;
+    bench::ScratchProfile profile;
     engine::ManualClock clock;
     engine::Engine engine(&clock);
     auto& provider = engine.CreateGameObject("App").AddComponent<pryl::LocalDataProvider>();

@@ -181,6 +181,28 @@ std::optional<MailDraft> Application::ParseMailto(std::string_view url) {
     return draft;
 }
 
+std::string Application::PercentEncode(std::string_view text) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::string Application::MailtoUrl(std::string_view to, std::string_view subject, std::string_view body) {
+    std::string url = "mailto:" + std::string(to) + "?subject=" + PercentEncode(subject);
+    if (!body.empty()) url += "&body=" + PercentEncode(body);
+    return url;
+}
+
 void Application::Reset() {
     std::lock_guard lock(AppMutex());
     State() = ApplicationState{};

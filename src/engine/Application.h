@@ -64,6 +64,10 @@ public:
 
     // Parses a "mailto:" URL; nullopt for any other URL.
     static std::optional<MailDraft> ParseMailto(std::string_view url);
+    // A "mailto:" URL with the subject and, when not empty, the body escaped.
+    static std::string MailtoUrl(std::string_view to, std::string_view subject, std::string_view body = {});
+    // Percent-escapes everything but the unreserved characters of a URL.
+    static std::string PercentEncode(std::string_view text);
 
     // Clears the record, the quit flag, the clipboard, the frame rate and the
     // permission (for tests). Connections to Requests() stay.

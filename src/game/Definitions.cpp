@@ -11,6 +11,15 @@
 
 namespace qel {
 
+std::string Quote(std::string_view id) {
+    std::string text;
+    text.reserve(id.size() + 2);
+    text.push_back('"');
+    text.append(id);
+    text.push_back('"');
+    return text;
+}
+
 namespace {
 
 using Tables = Definitions::Tables;
@@ -20,15 +29,6 @@ using Map = Definitions::Map<V>;
 constexpr size_t MaxReportedProblems = 25;
 
 std::string AssetName(std::string_view table) { return std::string(Definitions::Folder) + std::string(table); }
-
-std::string Quote(std::string_view id) {
-    std::string text;
-    text.reserve(id.size() + 2);
-    text.push_back('"');
-    text.append(id);
-    text.push_back('"');
-    return text;
-}
 
 // Reads one table; answers the error that stops the load, or nullopt.
 template <class T>

@@ -38,6 +38,9 @@
 
 namespace qel {
 
+// An id in double quotes, as the load and relink messages name it.
+std::string Quote(std::string_view id);
+
 class Definitions {
 public:
     template <class V>

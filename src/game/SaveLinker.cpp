@@ -11,15 +11,6 @@ namespace qel {
 
 namespace {
 
-std::string Quote(std::string_view id) {
-    std::string text;
-    text.reserve(id.size() + 2);
-    text.push_back('"');
-    text.append(id);
-    text.push_back('"');
-    return text;
-}
-
 template <class V>
 void DropNullEntries(engine::OrderedMap<std::string, std::shared_ptr<V>>& map, const std::string& where) {
     std::vector<std::string> empty;

@@ -38,22 +38,6 @@ void ShowFormOnMainThread(std::uint64_t run) {
     });
 }
 
-std::string UrlEscape(const std::string& text) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-            c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 std::optional<std::string> PrivacyHelper::GetPrivacyOption() {
@@ -112,8 +96,7 @@ void PrivacyHelper::SendEmailToSupport(const std::string& subjectText, const std
     const std::string device = "Device: " + engine::Device::Model() + "\nOS: " + engine::Device::OperatingSystem() +
                                "\nApp: " + engine::Device::AppIdentifier() + " " + engine::Device::AppVersion() +
                                "\nLanguage: " + engine::Device::SystemLanguage() + "\n\n";
-    engine::Application::OpenURL("mailto:" + recipient + "?subject=" + UrlEscape(subjectText) +
-                                 "&body=" + UrlEscape(device + bodyText));
+    engine::Application::OpenURL(engine::Application::MailtoUrl(recipient, subjectText, device + bodyText));
 }
 
 void PrivacyHelper::Reset() {

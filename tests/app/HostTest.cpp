@@ -30,8 +30,12 @@ std::string ReadFile(const fs::path& p) {
 
 std::string Quote(const std::string& s) {
     std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
+    for (char c : s) {
+        if (c == '\'') q.append("'\\''");
+        else q.push_back(c);
+    }
+    q.push_back('\'');
+    return q;
 }
 
 class HostTest : public ::testing::Test {
@@ -51,7 +55,7 @@ protected:
     // Runs the host with the arguments, on a script when one is given.
     HostRun Run(const std::vector<std::string>& args, const std::string* script = nullptr) {
         std::string command = Quote(QEL_HOST_BINARY);
-        for (const auto& a : args) command += " " + Quote(a);
+        for (const auto& a : args) command.append(" ").append(Quote(a));
         if (script) {
             std::ofstream(dir / "script.txt") << *script;
             command += " --script " + Quote((dir / "script.txt").string());
@@ -114,13 +118,13 @@ TEST_F(HostTest, ScriptDrivesFramesTapsAndTheTextView) {
     EXPECT_TRUE(fs::is_directory(Profile() / "files"));
 }
 
-TEST_F(HostTest, EmptySceneRunsAndEndsAtTheEndOfTheScript) {
+TEST_F(HostTest, TheGameRunsAndEndsAtTheEndOfTheScript) {
     HostRun run = RunScript("wait 0.5\nframes 2\nshow\nback\n");
     EXPECT_EQ(run.Status, 0) << run.Err;
     EXPECT_NE(run.Out.find("qel: the game runs"), std::string::npos) << run.Out;
     EXPECT_NE(run.Out.find("at frame 15, 0.50 s\n"), std::string::npos) << run.Out;
     EXPECT_NE(run.Out.find("at frame 17"), std::string::npos) << run.Out;
-    EXPECT_NE(run.Out.find("back: not available"), std::string::npos);
+    EXPECT_NE(run.Out.find("back: pressed"), std::string::npos) << run.Out;
 }
 
 TEST_F(HostTest, FailedLinesAreReportedAndTheScriptGoesOn) {

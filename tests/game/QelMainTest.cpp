@@ -35,6 +35,7 @@ public:
         h.Configuration = std::make_unique<pryl::Constants>();
         main = &h.App.AddComponent<qel::QelMain>();
         main->SetPopupManager(&h.Popups);
+        pryl::PopupViewHost::AddPopup(h.Popups, {.Name = "OfflinePopup", .Path = "Offline", .TickModel = false});
     }
     ~QelStartup() { pryl::EventManager::CurrentPromotionWithProperty() = nullptr; }
 
@@ -42,6 +43,11 @@ public:
         return h.StepUntil([this, state] { return main->LoadingState() == state; }, 900);
     }
     qel::QelGame& Game() { return *main->GameModel(); }
+    // The player collects pending offline income x1 in the offline popup.
+    void CollectOfflineIncome() {
+        ASSERT_TRUE(h.Popups.IsAnyPopup("OfflinePopup"));
+        ASSERT_TRUE(main->GameContext()->InvokeCommand("Offline.OnNormalIncome"));
+    }
     qel::QelGameSave& Save() { return *Game().SaveData(); }
     double Money() { return Save().Currencies.Get("Money", 0.0); }
 
@@ -103,7 +109,7 @@ TEST(QelMain, SavingIsRefusedWhileOfflineIncomeIsPending) {
     EXPECT_TRUE(s.main->IsReadyForSave());
 }
 
-TEST(QelMain, EightHoursAwayArePaidOutWithTheNextFrame) {
+TEST(QelMain, EightHoursAwayArePaidOutFromTheOfflinePopup) {
     QelStartup s;
     ASSERT_TRUE(s.StepUntilState(GameLoadingState::RUNNING));
     StartLumberjack(s);
@@ -113,8 +119,11 @@ TEST(QelMain, EightHoursAwayArePaidOutWithTheNextFrame) {
     const double before = s.Money();
     s.h.JumpTrustedClock(8 * 3600);
     s.h.Step(2);
-    // Until the offline popup comes, the root pays pending income out at once.
+    ASSERT_TRUE(s.Game().OfflineIncome());
+    EXPECT_FALSE(s.main->IsReadyForSave());
+    s.CollectOfflineIncome();
     EXPECT_FALSE(s.Game().OfflineIncome());
+    EXPECT_FALSE(s.h.Popups.IsAnyPopup("OfflinePopup"));
     EXPECT_NEAR((s.Money() - before) / (rate * 8 * 3600), 1.0, 0.02);
     EXPECT_TRUE(s.main->IsReadyForSave());
     // The save's time is the clock's, not beyond it.
@@ -161,6 +170,7 @@ TEST(QelMain, MoneyBoostEndsInsideALongAbsence) {
     ASSERT_GE(chunks.size(), 2u) << ::testing::PrintToString(chunks);
     EXPECT_NEAR(chunks[0], 500, 1.0);
     EXPECT_EQ(data->GetItemAmount("MoneyBoostEffect"), 0);
+    s.CollectOfflineIncome();
     const double expected = 500 * 2 * plain + 9500 * plain;
     EXPECT_NEAR((s.Money() - before) / expected, 1.0, 0.01);
 }

@@ -32,21 +32,6 @@ constexpr const char* OfflinePopup = "OfflinePopup";
 constexpr const char* QuestPopup = "QuestPopup";
 constexpr const char* FeedbackSubject = "Feedback";
 
-// Percent-escapes everything but the unreserved characters of a URL.
-std::string UrlEscape(const std::string& text) {
-    std::string out;
-    for (unsigned char c : text) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-            c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            char buf[4];
-            std::snprintf(buf, sizeof buf, "%%%02X", c);
-            out += buf;
-        }
-    }
-    return out;
-}
 }  // namespace
 
 WorldContext::WorldContext(WorldMapRoot& root, std::string worldId) : root(root) {
@@ -329,7 +314,7 @@ void WorldContext::OpenFeedbackMail() {
     auto& config = pryl::Constants::Instance();
     const std::string address = config.GetLocal("SupportMail").value_or("");
     const std::string subject = std::string(FeedbackSubject) + " " + config.GetFullVersion();
-    engine::Application::OpenURL("mailto:" + address + "?subject=" + UrlEscape(subject));
+    engine::Application::OpenURL(engine::Application::MailtoUrl(address, subject));
 }
 
 }  // namespace qel::display

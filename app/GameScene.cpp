@@ -1,0 +1,54 @@
+#include "GameScene.h"
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "framework/ContextHolder.h"
+#include "framework/PopupManager.h"
+#include "game/QelMain.h"
+#include "widgets/PopupViewHost.h"
+
+namespace qel::host {
+
+namespace {
+
+using View = pryl::PopupViewHost::PopupView;
+
+// The game's popups. Those opened without a model show the root's property
+// of that path; models the root already ticks are not ticked by their view.
+const View GamePopups[] = {
+    {.Name = "OfflinePopup", .Path = "Offline", .TickModel = false},
+    {.Name = "IapBox", .Path = "IapBox", .UseExistingContext = true, .TickModel = false},
+    {.Name = "IapShop", .Path = "ShopHolder", .UseExistingContext = true, .TickModel = false},
+    {.Name = "Options", .Path = "Options", .UseExistingContext = true, .TickModel = false},
+    {.Name = "AchievementOverview", .Path = "AchievementOverview", .UseExistingContext = true, .TickModel = false},
+    {.Name = "Rating", .Path = "Rating", .UseExistingContext = true, .TickModel = false},
+    {.Name = "DiscordPromoPopup", .Path = "DiscordPopup", .UseExistingContext = true, .TickModel = false},
+    {.Name = "QuestPopup", .Path = "ActiveWorld.Quest", .UseExistingContext = true, .TickModel = false},
+    {.Name = "EventInformation", .Path = "EventInformation"},
+    {.Name = "EventCollection", .Path = "EventCollection"},
+    {.Name = "EventRunningNotUnlocked", .Path = "EventRunningNotUnlocked"},
+    {.Name = "EventAnnouncement", .Path = "EventAnnouncement"},
+    {.Name = "EventJoin", .Path = "EventJoin"},
+    {.Name = "CharacterBundle", .Path = "CharacterBundle"},
+    {.Name = "CharacterBoxSingle", .Path = "CharacterBoxSingle"},
+    {.Name = "KAZ", .Path = "Kaz", .TickModel = false},
+    {.Name = "KazPopupProgress", .Path = "KazPopupProgress", .TickModel = false},
+};
+
+}  // namespace
+
+GameScene::GameScene(engine::Engine& engine) {
+    auto& app = engine.CreateGameObject("Main");
+    auto& popups = app.AddComponent<pryl::PopupManager>();
+    pryl::PopupViewHost::AddDefaultBlocker(popups);
+    pryl::PopupViewHost::AddFrameworkPopups(popups);
+    for (const auto& view : GamePopups) pryl::PopupViewHost::AddPopup(popups, view);
+    auto& holder = app.AddComponent<pryl::ContextHolder>();
+    main = &app.AddComponent<qel::QelMain>();
+    main->SetPopupManager(&popups);
+    main->GameContextHolder = &holder;
+}
+
+engine::binding::Context* GameScene::Root() const { return main->GameContext().get(); }
+
+}  // namespace qel::host

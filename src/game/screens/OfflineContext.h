@@ -1,0 +1,81 @@
+#pragma once
+// The offline-earnings popup "OfflinePopup": how long the player was away,
+// what was earned in each currency, and collecting it x1 (free), x2 (with
+// the removal of ads bought) or x3 (for premium currency, after the tutorial,
+// when the remote flag "x3OfflineIncome" allows it).
+//
+// The root builds it once and keeps it; it opens the popup whenever income is
+// pending and no other popup is open, and ticks it while it is open. The rows
+// are rebuilt only when the offline time changes. Collecting pays the pending
+// income out times the multiplier, closes the popup and clears isOpen.
+//
+// Least form: rewarded videos do not exist yet, so x2 without the removal of
+// ads answers with the no-video popup ("GenericNoAdAvailableTitle",
+// "GenericNoAdAvailableText") and collects nothing.
+#include <memory>
+#include <string>
+
+#include "engine/binding/Collection.h"
+#include "engine/binding/Command.h"
+#include "engine/binding/Property.h"
+#include "framework/UpdatedContext.h"
+#include "game/screens/ResourceContext.h"
+#include "game/screens/TurnOffAdsContext.h"
+
+namespace pryl {
+class PopupManager;
+}
+
+namespace qel {
+class QelGame;
+}
+
+namespace qel::display {
+
+class OfflineContext : public pryl::UpdatedContext {
+public:
+    static constexpr const char* PopupName = "OfflinePopup";
+    static constexpr const char* RewardId = "DoubleOfflineProgress";
+    static constexpr const char* Placement = "Startup";
+    static constexpr const char* X3TransactionId = "x3OfflineIncome";
+
+    // After the root's Init: it takes the root's TurnOffAds.
+    OfflineContext(QelGame* game, pryl::PopupManager* popupManager);
+
+    engine::binding::Property<std::string> ElapsedTime{this, "ElapsedTime"};
+    engine::binding::Collection<std::shared_ptr<ResourceContext>> Income{this, "Income"};
+    engine::binding::Collection<std::shared_ptr<ResourceContext>> DoubleIncome{this, "DoubleIncome"};
+    engine::binding::Collection<std::shared_ptr<ResourceContext>> TripleIncome{this, "TripleIncome"};
+    engine::binding::Property<std::shared_ptr<TurnOffAdsContext>> TurnOffAds{this, "TurnOffAds"};
+    engine::binding::Property<bool> X3Available{this, "X3Available", false};
+    engine::binding::Property<std::string> X3Costs{this, "X3Costs"};
+
+    engine::binding::Command OnNormalIncomeCommand{this, "OnNormalIncome", [this] { OnNormalIncome(); }};
+    engine::binding::Command OnDoubleIncomeCommand{this, "OnDoubleIncome", [this] { OnDoubleIncome(); }};
+    engine::binding::Command OnTripleIncomeCommand{this, "OnTripleIncome", [this] { OnTripleIncome(); }};
+
+    // The root's record that "OfflinePopup" is open with this model.
+    bool isOpen = false;
+
+    void Update(float elapsed) override;
+    void OnNormalIncome() { ApplyOfflineProgress(1); }
+    void OnDoubleIncome();
+    void OnTripleIncome();
+    // The end of the rewarded video of x2.
+    void OnAfterVideo(bool success);
+    // Pays out times the multiplier, closes the popup.
+    void ApplyOfflineProgress(int multiplier);
+    void CheckForX3Availability();
+
+private:
+    void rebuildRows();
+    int x3Cost() const;
+
+    QelGame* game;
+    pryl::PopupManager* popupManager;
+    // The offline time the rows were built for; none before the first build.
+    double elapsedTime = -1;
+    bool x3Unlocked = false;
+};
+
+}  // namespace qel::display

@@ -1,0 +1,68 @@
+#pragma once
+// The game's root screen model over the game on the shipped content, driven
+// by engine frames as the running state drives it:
+//
+//   RootFixture f({{"UseNotification", "\"Days12h\""}});
+//   f.Frames.Step(2);                       // game model, then the root
+//   f.Root->OnSuspend(true);
+//   f.Sdks.Notifications->Pending()
+//
+// The application object carries a popup manager with the game's popup
+// views, a data manager over the game's save (loaded from a fresh profile),
+// a scripted network manager and saving allowed while no offline income is
+// pending. The notification permission's per-run roll draws Roll (asks by
+// default). The root is made with the fixture; Restart() makes a new one.
+#include <memory>
+#include <string>
+
+#include "engine/GameObject.h"
+#include "framework/DataManager.h"
+#include "framework/PopupManager.h"
+#include "game/screens/QelGameContext.h"
+#include "support/FrameHarness.h"
+#include "support/GameHarness.h"
+#include "support/PopupScene.h"
+#include "support/RecordingTrackingProvider.h"
+#include "support/ScriptedRandomSource.h"
+#include "support/SdkFakes.h"
+
+namespace rootfixture {
+
+// A network the test drives, with a campaign list.
+class RootNetwork : public testsupport::ScriptedKazManager {
+public:
+    void SetCampaigns(CampaignList list) { campaigns = std::make_shared<CampaignList>(std::move(list)); }
+};
+
+class RootFixture {
+public:
+    explicit RootFixture(testsupport::GameHarness::Values consts = {});
+    ~RootFixture();
+    RootFixture(const RootFixture&) = delete;
+    RootFixture& operator=(const RootFixture&) = delete;
+
+    // Drops the root and makes a new one over the same game.
+    void Restart();
+    // The tutorial's step, in the tutorial and in the save.
+    void SetTutorialStep(int step);
+    // A popup the game does not own, for the "nothing over another popup" rules.
+    void OpenGeneric();
+    // The lumberjack of the forest at work (production, hence income).
+    void StartLumberjack();
+    // The event "Harvest" runs and its world is built (through the event
+    // manager of the game model now).
+    void StartHarvest();
+
+    testsupport::FakeSdks Sdks;
+    testsupport::GameHarness Game;
+    testsupport::RecordingTracking Tracking;
+    testsupport::FrameHarness Frames;
+    engine::GameObject& App;
+    pryl::PopupManager& Popups;
+    RootNetwork& Network;
+    pryl::DataManager& Data;
+    std::shared_ptr<testsupport::ScriptedRandomSource> Roll = std::make_shared<testsupport::ScriptedRandomSource>();
+    std::shared_ptr<qel::display::QelGameContext> Root;
+};
+
+}  // namespace rootfixture
