@@ -1,82 +1,20 @@
 // The host program end to end: the built `qel` binary on a simulated clock,
 // a fresh profile folder and a script, checked by its output and exit status.
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "support/HostProcess.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct HostRun {
-    int Status = -1;
-    std::string Out;
-    std::string Err;
-};
+using testsupport::HostRun;
 
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) {
-        if (c == '\'') q.append("'\\''");
-        else q.push_back(c);
-    }
-    q.push_back('\'');
-    return q;
-}
-
-class HostTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "qel-host-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-
-    fs::path Profile() const { return dir / "profile"; }
-
-    // Runs the host with the arguments, on a script when one is given.
-    HostRun Run(const std::vector<std::string>& args, const std::string* script = nullptr) {
-        std::string command = Quote(QEL_HOST_BINARY);
-        for (const auto& a : args) command.append(" ").append(Quote(a));
-        if (script) {
-            std::ofstream(dir / "script.txt") << *script;
-            command += " --script " + Quote((dir / "script.txt").string());
-        }
-        command += " </dev/null >" + Quote((dir / "out.txt").string()) + " 2>" + Quote((dir / "err.txt").string());
-        HostRun run;
-        int raw = std::system(command.c_str());
-        run.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        run.Out = ReadFile(dir / "out.txt");
-        run.Err = ReadFile(dir / "err.txt");
-        return run;
-    }
-
-    HostRun RunScript(const std::string& script, std::vector<std::string> extra = {}) {
-        std::vector<std::string> args{"--fast", "--profile", Profile().string()};
-        args.insert(args.end(), extra.begin(), extra.end());
-        return Run(args, &script);
-    }
-
-    fs::path dir;
-};
+class HostTest : public testsupport::HostProcessTest {};
 
 TEST_F(HostTest, ScriptDrivesFramesTapsAndTheTextView) {
     const std::string script =

@@ -1,8 +1,6 @@
 // The game played through the built host on the simulated clock: a fresh
 // profile, the map navigated by taps, quitting saves, and a start after an
 // hour away finds that hour's income waiting in the offline popup.
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,23 +21,13 @@
 #include "game/World.h"
 #include "game/Zone.h"
 #include "support/FrameHarness.h"
+#include "support/HostProcess.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct HostRun {
-    int Status = -1;
-    std::string Out;
-    std::string Err;
-};
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testsupport::HostRun;
 
 // "$1,234", "$12.50 k", "+$3.20/s" -> the number.
 std::optional<double> ParseMoney(std::string text) {
@@ -77,32 +65,10 @@ std::string LastLineStarting(const std::string& out, const std::string& marker) 
     return found;
 }
 
-class PlayTheGame : public ::testing::Test {
+class PlayTheGame : public testsupport::HostProcessTest {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "qel-play-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-
-    fs::path Profile() const { return dir / "profile"; }
-
     HostRun Play(const std::string& script, const std::vector<std::string>& extra = {}) {
-        std::ofstream(dir / "script.txt") << script;
-        std::string command = std::string("'") + QEL_HOST_BINARY + "' --fast --profile '" + Profile().string() +
-                              "' --script '" + (dir / "script.txt").string() + "'";
-        for (const auto& a : extra) command += " '" + a + "'";
-        command += " </dev/null >'" + (dir / "out.txt").string() + "' 2>'" + (dir / "err.txt").string() + "'";
-        HostRun run;
-        const int raw = std::system(command.c_str());
-        run.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        run.Out = ReadFile(dir / "out.txt");
-        run.Err = ReadFile(dir / "err.txt");
-        return run;
+        return RunScript(script, extra);
     }
 
     // What the zone screen's building panel will do, which this build does
@@ -132,8 +98,6 @@ protected:
         ASSERT_EQ(files.SyncSaveData("save.dat", *model), std::nullopt);
         engine::Profile::Close();
     }
-
-    fs::path dir;
 };
 
 TEST_F(PlayTheGame, AnHourAwayIsWaitingInTheOfflinePopup) {
@@ -219,15 +183,8 @@ TEST_F(PlayTheGame, TheBackKeyLeavesTheRegionThenAskedTwiceSavesAndQuits) {
 }
 
 TEST_F(PlayTheGame, AbsenceOptionsAreChecked) {
-    HostRun notFast = [&] {
-        std::string command = std::string("'") + QEL_HOST_BINARY + "' --away 3600 --profile '" + Profile().string() +
-                              "' </dev/null >/dev/null 2>'" + (dir / "err.txt").string() + "'";
-        HostRun r;
-        const int raw = std::system(command.c_str());
-        r.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.Err = ReadFile(dir / "err.txt");
-        return r;
-    }();
+    HostRun notFast = Run({"--away", "3600", "--profile", Profile().string()});
+
     EXPECT_EQ(notFast.Status, 2);
     EXPECT_NE(notFast.Err.find("--away needs --fast"), std::string::npos) << notFast.Err;
     HostRun bad = Play("quit\n", {"--away", "soon"});

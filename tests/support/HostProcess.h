@@ -1,0 +1,36 @@
+#pragma once
+// Runs the built host program (`qel`) as a child process in a scratch folder of
+// its own, with standard input closed, and hands back its exit status and what
+// it printed. The folder and the profile inside it are removed afterwards.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace testsupport {
+
+struct HostRun {
+    int Status = -1;
+    std::string Out;
+    std::string Err;
+};
+
+std::string ReadWholeFile(const std::filesystem::path& path);
+
+class HostProcessTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::filesystem::path Profile() const { return dir / "profile"; }
+    // The host with these arguments; with a script, the script is written to a
+    // file and passed with --script.
+    HostRun Run(const std::vector<std::string>& args, const std::string* script = nullptr);
+    // A script on the simulated clock in this test's profile.
+    HostRun RunScript(const std::string& script, const std::vector<std::string>& extra = {});
+
+    std::filesystem::path dir;
+};
+
+}  // namespace testsupport
