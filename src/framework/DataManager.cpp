@@ -160,6 +160,9 @@ void DataManager::Update(float deltaTime) {
 
 void DataManager::takeCloudSaveDecision() {
     if (useCloudSave || cloudSaveDecisionTaken || !platformManager) return;
+    // Without a cloud-save back end the game stays offline, whatever the
+    // remote configuration says.
+    if (!remoteDataProvider || !remoteDataProvider->Available()) return;
     if (!Constants::Instance().Ready()) return;
     if (!isNewPlayer && isGuest()) return;
     useCloudSave = Constants::Instance().GetRemoteBool("UseCloudSave", true, true);

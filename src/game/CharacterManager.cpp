@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "framework/DataManager.h"
-#include "framework/PrylMain.h"
 #include "game/Character.h"
 #include "game/Definitions.h"
 #include "game/QelGameSave.h"
@@ -17,37 +15,25 @@ void CharacterManager::Update(float elapsed) {
         if (character) UpdateCharacter(*character, elapsed);
 }
 
-void CharacterManager::UpdateCharacter(Character& character, float elapsed) {
-    // Experience is the item named after the character; without data (a
-    // model run on its own) the saved copy stands.
-    auto* app = pryl::PrylMain<>::Instance();
-    auto* data = app ? app->DataManager() : nullptr;
-    if (data && data->CurrentData && data->ContainsTransactionDefinition(character.CharacterId))
-        character.Experience = data->GetItemAmount(character.CharacterId);
-    SetCharacterRarity(character);
+void CharacterManager::UpdateCharacter(Character& character, float elapsed) { character.Update(elapsed); }
 
-    double counted = elapsed;
-    if (character.ActiveBoostTimer > 0) {
-        const double before = character.ActiveBoostTimer;
-        character.ActiveBoostTimer -= elapsed;
-        if (elapsed > static_cast<float>(Definitions::MIN_OFFLINE_TIME)) counted -= before;
-        if (character.ActiveBoostTimer <= 0) character.BoostCooldownTimer = Definitions::CHARACTER_ABILITY_COOLDOWN;
-    }
-    character.BoostActive = character.ActiveBoostTimer > 0;
-    if (character.BoostCooldownTimer < 0) character.BoostCooldownTimer = 0;
-    else character.BoostCooldownTimer -= counted;
-    character.CanBoost = character.BoostCooldownTimer <= 0 && !(character.ActiveBoostTimer > 0);
+void CharacterManager::SetCharacterRarity(Character& character) { character.SetCharacterRarity(); }
+
+int CharacterManager::UpgradeableCharacterCount() const {
+    int count = 0;
+    for (const auto& [id, character] : saveData.Characters)
+        if (character && character->CanRankUp()) ++count;
+    return count;
 }
 
-void CharacterManager::SetCharacterRarity(Character& character) {
-    for (const auto& [threshold, level] : Definitions::ExperienceToCharacterRarityMapping) {
-        if (character.Experience >= threshold) {
-            character.Level = level;
-        } else {
-            character.NextLevel = level;
-            break;
-        }
-    }
+Character* CharacterManager::Find(const std::string& characterId) const {
+    const auto* slot = saveData.Characters.Find(characterId);
+    return slot ? slot->get() : nullptr;
+}
+
+void CharacterManager::UnassignAll() {
+    for (const auto& [id, character] : saveData.Characters)
+        if (character) character->Unassign();
 }
 
 double CharacterManager::NextAbilityEnd() const {

@@ -1,11 +1,9 @@
 #pragma once
-// The per-step update of the guild members: experience and level from the
-// data manager's items, the ability's run and its cooldown. The links to the
-// workplaces are made by SaveLinker with the rest of the save.
-//
-// Ability: running (ActiveBoostTimer > 0) -> cooldown of 3600 s -> ready. A
-// step longer than 150 s that ends the ability counts the cooldown only from
-// the ability's end; a shorter one counts the whole step.
+// The guild members of a save as a whole: the per-step update of every
+// character (Character::Update), the first end of a running ability that
+// changes the rates (the tick cuts its frames there), and the counts the
+// character screens show. The links to the workplaces are made by SaveLinker
+// with the rest of the save.
 //
 // Main thread only. The save must outlive the manager.
 #include <string>
@@ -21,12 +19,19 @@ public:
     CharacterManager(const CharacterManager&) = delete;
     CharacterManager& operator=(const CharacterManager&) = delete;
 
-    // UpdateCharacter for every character of the save, in map order.
+    // Character::Update for every character of the save, in map order.
     void Update(float elapsed);
-    // One character's step (the character screens call it with 0 to refresh).
+    // One character's step (Character::Update).
     static void UpdateCharacter(Character& character, float elapsed);
-    // Level and NextLevel from Experience; at the top level NextLevel stays.
+    // Character::SetCharacterRarity.
     static void SetCharacterRarity(Character& character);
+
+    // The characters of the save that could rank up now (Character::CanRankUp).
+    int UpgradeableCharacterCount() const;
+    // The character of that id, or null.
+    Character* Find(const std::string& characterId) const;
+    // Every character out of work, in map order (a running ability ends).
+    void UnassignAll();
 
     // Seconds until the first running cycle-speed ability of a character at a
     // workplace ends (its end changes the rates); 0 when none runs.

@@ -3,10 +3,20 @@
 #include <cmath>
 
 #include "framework/Constants.h"
+#include "game/BoostHandlerByDictionary.h"
+#include "game/BuildingsAchievementHandler.h"
 #include "game/Definitions.h"
-#include "game/NeutralAchievementHandler.h"
-#include "game/NeutralBonusHandler.h"
+#include "game/GameConfig.h"
+#include "game/GuildMembersAchievementHandler.h"
+#include "game/MoneyGoalsAchievementHandler.h"
+#include "game/PremiumMultiplierHandler.h"
+#include "game/PrestigeBonusHandler.h"
+#include "game/ProductsAchievementHandler.h"
 #include "game/QelGameSave.h"
+#include "game/TradingpostMultiplierAchievementHandler.h"
+#include "game/TransactionBoostHandler.h"
+#include "game/TransportCapacityAchievementHandler.h"
+#include "game/TransportRouteCountAchievementHandler.h"
 #include "widgets/SoundManager.h"
 
 namespace qel {
@@ -15,32 +25,52 @@ QelBonusManager::QelBonusManager(QelGame* game, QelGameSave* saveData) : game(ga
     auto unlocked = [this](const std::shared_ptr<pryl::AchievementDefinition>& achievement) {
         onAchievementUnlockedCallback(achievement);
     };
-    auto achievementFamily = [&](const QelBonusType& type) {
-        RegisterHandler(type, std::make_unique<NeutralAchievementHandler>(
-                                  type, Definitions::GetAchievementDefinitionsByType(type.Value()), unlocked));
+    auto achievements = [](const QelBonusType& type) { return Definitions::GetAchievementDefinitionsByType(type.Value()); };
+    auto family = [&]<class Handler>(const QelBonusType& type) {
+        RegisterHandler(type, std::make_unique<Handler>(game, saveData, achievements(type), unlocked));
     };
-    achievementFamily(QelBonusType::MoneyGoalsAchievement);
-    achievementFamily(QelBonusType::BuildingsAchievement);
-    achievementFamily(QelBonusType::ProductsAchievement);
-    achievementFamily(QelBonusType::TradingpostMultiplierAchievement);
-    achievementFamily(QelBonusType::TransportCapacityAchievement);
-    achievementFamily(QelBonusType::TransportRouteCountAchievement);
-    achievementFamily(QelBonusType::GuildMembersAchievement);
+    family.operator()<MoneyGoalsAchievementHandler>(QelBonusType::MoneyGoalsAchievement);
+    family.operator()<BuildingsAchievementHandler>(QelBonusType::BuildingsAchievement);
+    family.operator()<ProductsAchievementHandler>(QelBonusType::ProductsAchievement);
+    family.operator()<TradingpostMultiplierAchievementHandler>(QelBonusType::TradingpostMultiplierAchievement);
+    family.operator()<TransportCapacityAchievementHandler>(QelBonusType::TransportCapacityAchievement);
+    family.operator()<TransportRouteCountAchievementHandler>(QelBonusType::TransportRouteCountAchievement);
+    family.operator()<GuildMembersAchievementHandler>(QelBonusType::GuildMembersAchievement);
 
-    auto timedBoost = [&](const QelBonusType& type) {
-        RegisterHandler(type, std::make_unique<NeutralBonusHandler>(type, 0.0));
-    };
-    timedBoost(QelBonusType::TransportRouteAdBoost);
-    timedBoost(QelBonusType::BuildingAdBoost);
-    timedBoost(QelBonusType::GlobalSpeedBoost);
-    timedBoost(QelBonusType::TransactionBoost);
-    timedBoost(QelBonusType::EventTransactionBoost);
+    // Read once: the strength of every running ad boost of this game model
+    // (range-checked, as the rate model reads it).
+    const double strength = GameConfig::CycleBoostStrength();
+    RegisterHandler(QelBonusType::TransportRouteAdBoost,
+                    std::make_unique<BoostHandlerByDictionary>(
+                        QelBonusType::TransportRouteAdBoost,
+                        saveData ? &saveData->Bonus.TransportRouteBoostTimer : nullptr, strength));
+    RegisterHandler(QelBonusType::BuildingAdBoost,
+                    std::make_unique<BoostHandlerByDictionary>(
+                        QelBonusType::BuildingAdBoost, saveData ? &saveData->Bonus.BuildingBoostTimer : nullptr,
+                        strength));
+    RegisterHandler(QelBonusType::GlobalSpeedBoost,
+                    std::make_unique<BoostHandlerByDictionary>(
+                        QelBonusType::GlobalSpeedBoost, saveData ? &saveData->GlobalSpeedBoostTimer : nullptr,
+                        saveData ? &saveData->GlobalSpeedBoostFactor : nullptr));
 
-    RegisterHandler(QelBonusType::PremiumMultiplier,
-                    std::make_unique<NeutralBonusHandler>(QelBonusType::PremiumMultiplier, -1.0));
-    RegisterHandler(QelBonusType::Prestige, std::make_unique<NeutralBonusHandler>(QelBonusType::Prestige, -1.0));
+    RegisterHandler(QelBonusType::TransactionBoost,
+                    std::make_unique<TransactionBoostHandler>(QelBonusType::TransactionBoost, "Money"));
+    RegisterHandler(QelBonusType::EventTransactionBoost,
+                    std::make_unique<TransactionBoostHandler>(QelBonusType::EventTransactionBoost, "EventMoney"));
+
+    RegisterHandler(QelBonusType::PremiumMultiplier, std::make_unique<PremiumMultiplierHandler>());
+    RegisterHandler(QelBonusType::Prestige, std::make_unique<PrestigeBonusHandler>(game, saveData));
 
     InitBonusHandlers();
+}
+
+void QelBonusManager::SetDataManager(pryl::DataManager* manager) {
+    for (auto& [type, handler] : bonusHandler) {
+        if (auto* items = dynamic_cast<ItemBonusHandler*>(handler.get())) items->SetDataManager(manager);
+        if (auto* achievements = dynamic_cast<pryl::AchievementHandler*>(handler.get()))
+            achievements->SetDataManager(manager);
+    }
+    InvalidateCache();
 }
 
 void QelBonusManager::Update(double elapsed) {

@@ -1,16 +1,26 @@
 #pragma once
 // The game's bonus manager: one handler per QelBonusType, registered in a
-// fixed order (the seven achievement families, the route and building ad
-// boosts, the global speed boost, the money and event-money boosts, the
-// premium and prestige multipliers), and the countdown of the saved boost
-// timers.
+// fixed order, and the countdown of the saved boost timers.
 //
-// In this build every handler is neutral: all factors are 1, no boost has
-// time left and no achievement is measured, so nothing is unlocked or
-// granted. The timers in the save still count down in the mode the remote
-// flag "GlobalSpeedBoost" selects. The handlers of the real rules take the
-// neutral ones' places in the constructor, one line each; ReplaceHandler
-// does the same at run time (tests).
+//   the seven achievement families   money goals, buildings, products,
+//                                    trading posts, transport capacity,
+//                                    trade routes, guild members
+//   TransportRouteAdBoost,           the save's ad-boost timers per route and
+//   BuildingAdBoost                  building, "CycleBoostStrength" while on
+//   GlobalSpeedBoost                 the save's timer and factor per world
+//   TransactionBoost,                the timed items "MoneyBoostEffect" and
+//   EventTransactionBoost            "EventMoneyBoostEffect"
+//   PremiumMultiplier, Prestige      the item "PremiumMultiplier", the main
+//                                    world's PrestigeMultiplier
+//
+// The "Money" income is thus multiplied by the reached achievement stages,
+// the money boost, the premium and the prestige multipliers; "EventMoney" by
+// the event achievements and the event money boost. Speed boosts multiply no
+// currency: they are asked per building, route or world.
+//
+// The timers count down only in the mode the remote flag "GlobalSpeedBoost"
+// selects. ReplaceHandler puts another handler in a kind's place at run time
+// (tests).
 //
 // Main thread only.
 #include <memory>
@@ -21,6 +31,10 @@
 #include "framework/BonusManager.h"
 #include "game/QelBonusType.h"
 
+namespace pryl {
+class DataManager;
+}
+
 namespace qel {
 
 class QelGame;
@@ -28,10 +42,16 @@ class QelGameSave;
 
 class QelBonusManager : public pryl::BonusManager {
 public:
-    // Registers the handlers and initialises them. The save holds the boost
-    // timers; both it and the game must outlive the manager. Either may be
-    // null (then no timer runs).
+    // Registers the handlers and initialises them (every achievement is
+    // measured once, without unlock callbacks). The save holds the boost
+    // timers and the measured values; both it and the game must outlive the
+    // manager. Either may be null (without a save no timer runs and the
+    // achievements read the game's save, if any).
     QelBonusManager(QelGame* game, QelGameSave* saveData);
+
+    // The data manager the item bonuses are read from and the achievement
+    // rewards go through; unset, the application object's. Tests set their own.
+    void SetDataManager(pryl::DataManager* manager);
 
     // InvalidateCache, then UpdateTimers.
     void Update(double elapsed);

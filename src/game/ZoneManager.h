@@ -16,12 +16,19 @@
 // Storage never falls below 0 here: inputs that would overdraw it are given
 // back at once, and no more than is stored is ever sold.
 //
+// Purchases (ZoneManagerUpgrades.cpp): factory levels cost
+// BasePrice x 1.07^level (divided by a running cost ability of the
+// building's character), trading-post levels TradepostBasePrice x 1.42^level,
+// both in the world's currency; equal money is enough. A free unlock (a
+// quest's reward) never takes money. Manual factories run one cycle per
+// start; each tap takes half of the time still to run.
+//
 // Main thread only. The save and the bonus manager must outlive the manager
-// (the game model owns all three). The factory and trading-post purchases,
-// manual factories and taps extend this class.
+// (the game model owns all three).
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/OrderedMap.h"
@@ -29,6 +36,7 @@
 
 namespace qel {
 
+class Building;
 class QelBonusManager;
 class QelGameSave;
 class TransportManager;
@@ -46,8 +54,11 @@ public:
     ZoneManager& operator=(const ZoneManager&) = delete;
 
     void SetTransportManager(TransportManager* transportManager);
-    // Fills the rate tables. The zones' route links come from
-    // TransportManager::InitializeTransportRoutes, which runs first.
+    // Fills the rate tables. The zones' links (design record, the first route
+    // of the table that starts in the zone, the routes of the table that end
+    // there and that the save world has) are SaveLinker's, run by
+    // TransportManager::InitializeTransportRoutes just before: one relink
+    // pass for the whole save.
     void Initialize();
 
     // One step of `elapsed` seconds: calculateProgress, updateZoneStates, and
@@ -83,6 +94,49 @@ public:
     // After an event world left the save: forgets the rate tables of its zones.
     void RemoveWorldZones(const std::string& worldId);
 
+    // ---- purchases, manual factories, taps ------------------------------------
+    // `unlocked`: the factory already has a level; false prices level 0.
+    // The price of the next level: 0 for a world the save lacks or a factory
+    // without design record.
+    double GetUpgradeCostFactory(const std::string& worldId, const std::string& zoneId, const std::string& buildingId,
+                                 const std::string& factoryId, bool unlocked) const;
+    // (affordable, price); never affordable for ids the save or the design lacks.
+    std::pair<bool, double> CanUpgradeFactory(const std::string& worldId, const std::string& zoneId,
+                                              const std::string& buildingId, const std::string& factoryId,
+                                              bool unlocked) const;
+    // Buys the next level, or with a factory at level 0 the first one: level
+    // 1 with a full cycle to run and the event "<building>_<factory>". The
+    // saved level decides which (a stale `unlocked` never resets a factory to
+    // level 1). isFree takes no money; a free unlock of a factory that
+    // already has a level leaves it as it is. Unaffordable: nothing happens.
+    void UpgradeFactory(const std::string& worldId, const std::string& zoneId, const std::string& buildingId,
+                        const std::string& factoryId, bool unlocked, bool isFree);
+    // TradepostBasePrice x 1.42^TradepostLevel; 0 for ids the save or the design lacks.
+    double GetUpgradeCostTradepost(const std::string& worldId, const std::string& zoneId) const;
+    // (affordable, price); never affordable for a zone without trading post.
+    std::pair<bool, double> CanUpgradeTradePost(const std::string& worldId, const std::string& zoneId) const;
+    // Buys a level when affordable; then, bought or not, a trading post at
+    // level 2 sends "<zone>_TradePost".
+    void UpgradeTradepost(const std::string& worldId, const std::string& zoneId);
+    // Starts one cycle of a stopped manual factory: level 1, a full cycle to
+    // run. A factory with inputs pays one batch here, and only here: short of
+    // them it is not started (the panel offers the start only when they are
+    // stored). A running or automatic factory is left alone.
+    void StartManualFactory(const std::string& worldId, const std::string& zoneId, const std::string& buildingId,
+                            const std::string& factoryId);
+    // Takes half of the time still to run off a running factory's cycle and
+    // answers the seconds taken (0 for a stopped factory, or one waiting for
+    // its inputs at cycle start). The production step completes the cycle.
+    double TapManualFactorty(const std::string& worldId, const std::string& zoneId, const std::string& buildingId,
+                             const std::string& factoryId);
+    // Takes one batch (level x input) from the zone storage; true on a
+    // shortage, or when encounteredShortage is passed, and then nothing is
+    // taken and the factory leaves WorkingFactories; otherwise it joins them.
+    bool prodctUsage(const std::string& factoryId, const FactoryDefinition& factoryDefinition, std::int32_t level,
+                     Zone& zone, bool encounteredShortage);
+    // Taps on manual factories since the game model was built.
+    std::int32_t SessionTaps() const { return sessionTaps; }
+
     // Factory ids (not qualified by building) whose inputs were there at their last cycle start.
     std::vector<std::string> WorkingFactories;
     // Zone id -> product id -> per second, of the unlocked zones.
@@ -110,6 +164,10 @@ private:
     // A missing design record or a bad number is logged once per manager, not every step.
     void reportMissing(std::string_view kind, const std::string& id);
     void reportOnce(const std::string& key, const std::string& text);
+    // Save objects by id; null when the save lacks one.
+    World* findWorld(const std::string& worldId) const;
+    Zone* findZone(const std::string& worldId, const std::string& zoneId) const;
+    Building* findBuilding(const std::string& worldId, const std::string& zoneId, const std::string& buildingId) const;
 
     QelGameSave& saveData;
     TransportManager* transportManager = nullptr;

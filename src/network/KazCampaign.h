@@ -1,44 +1,53 @@
 #pragma once
-// One campaign of the cross-game network as the network client fetches it:
-// a promotion, a popup, a league or a set of transaction definitions that
-// overrides the game's own for as long as the campaign runs.
+// One timed campaign of the cross-game network as the client fetches it:
+// news, a promotion, a popup offer, transaction definitions that override the
+// game's own while it runs, a rank event, a league season or a battle pass.
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "engine/Json.h"
-#include "framework/TransactionDefinition.h"
+#include "network/KazCampaignPayloads.h"
+#include "network/KazJson.h"
 
 namespace kaz {
 
-struct KazPromo {
-    // The transaction id of the promotion.
-    std::optional<std::string> promoName;
-    bool onlyOnce = false;
-};
-JSON_FIELDS(KazPromo, promoName, onlyOnce)
-
-struct KazTransactionDefinitions {
-    std::optional<pryl::TransactionDefinitions> transactions;
-};
-JSON_FIELDS(KazTransactionDefinitions, transactions)
+// The campaign kinds; the member name is the wire text of campaignType.
+enum class CapmaignTypes { News = 0, Promo = 1, Popup = 2, TransactionDefinition = 3, RankEvent = 4, League = 5,
+                           Battlepass = 6 };
 
 struct KazCampaign {
+    // Unique id of this campaign version; promotions, popups and purchases
+    // are recorded under it.
     std::optional<std::string> campaignHashId;
     std::optional<std::string> campaignid;
     std::int64_t startTime = 0;  // Unix seconds of the local wall clock
     std::int64_t endTime = 0;
-    std::string campaignType;
+    // A member name of CapmaignTypes, in any case.
+    std::optional<std::string> campaignType;
+    std::shared_ptr<KazNews> newsData;
     std::shared_ptr<KazPromo> promoData;
-    // Read by the campaign popup; kept as received.
-    engine::Json popupData;
+    std::shared_ptr<KazPopup> popupData;
     std::shared_ptr<KazTransactionDefinitions> transactionData;
+    std::shared_ptr<KazRankEvent> rankEvent;
+    std::shared_ptr<KazLeagueCampaign> league;
+    std::shared_ptr<KazBattlepassCampaign> battlepass;
 
-    bool IsTransactionDefinition() const;
+    // The type names the kind (any case) and its payload is present.
+    bool IsNews() const;
     bool IsPromo() const;
     bool IsPopup() const;
+    bool IsTransactionDefinition() const;
+    bool IsRankEvent() const;
+    bool IsLeague() const;
+    bool IsBattlepass() const;
+
+    // startTime - now.
+    double TimeToStart() const;
+    double TimeToStart(std::int64_t now) const;
+    bool HasStarted() const;
+    bool HasStarted(std::int64_t now) const;
     // startTime <= now < endTime.
     bool IsActive() const;
     bool IsActive(std::int64_t now) const;
@@ -50,8 +59,13 @@ struct KazCampaign {
     // The promotion manager's clock; replaceable for tests.
     static std::function<std::int64_t()> NowSource;
     static std::int64_t Now();
+
+private:
+    bool isType(CapmaignTypes type) const;
 };
-JSON_FIELDS(KazCampaign, campaignHashId, campaignid, startTime, endTime, campaignType, promoData, popupData,
-            transactionData)
+KAZ_JSON_FIELDS(KazCampaign, campaignHashId, campaignid, startTime, endTime, campaignType, newsData, promoData,
+                popupData, transactionData, rankEvent, league, battlepass)
 
 }  // namespace kaz
+
+JSON_ENUM_NAMES(kaz::CapmaignTypes, News, Promo, Popup, TransactionDefinition, RankEvent, League, Battlepass)

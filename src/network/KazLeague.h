@@ -1,16 +1,21 @@
 #pragma once
-// One league of the network's league seasons.
+// The league a game user has joined: the sort keys address the user's row and
+// the bounds of the user's group in the back end's league table.
 #include <optional>
 #include <string>
 
-#include "engine/Json.h"
+#include "network/KazJson.h"
 
 namespace kaz {
 
 struct KazLeague {
+    std::optional<std::string> gameId;
     std::optional<std::string> leagueId;
-    std::optional<std::string> name;
+    std::optional<std::string> userSortKey;
+    std::optional<std::string> startSortKey;
+    std::optional<std::string> endSortKey;
+    std::optional<std::string> campaignHashId;
 };
-JSON_FIELDS(KazLeague, leagueId, name)
+KAZ_JSON_FIELDS(KazLeague, gameId, leagueId, userSortKey, startSortKey, endSortKey, campaignHashId)
 
 }  // namespace kaz

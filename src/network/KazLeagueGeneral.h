@@ -1,15 +1,20 @@
 #pragma once
-// The league record of one game user, sent whole with a cloud save.
-#include "engine/Json.h"
+// The league standing of one game user, sent whole with a cloud save.
+#include <cstdint>
+#include <memory>
+
+#include "network/KazJson.h"
 #include "network/KazLeague.h"
 
 namespace kaz {
 
 struct KazLeagueGeneral {
-    KazLeague currentLeague;
-    int tier = 0;
-    int lastPlayedSeason = 0;
+    // Null while the user has not joined a league.
+    std::shared_ptr<KazLeague> currentLeague;
+    std::int32_t tier = 0;
+    // The season index the user last played.
+    std::int32_t lastPlayedSeason = 0;
 };
-JSON_FIELDS(KazLeagueGeneral, currentLeague, tier, lastPlayedSeason)
+KAZ_JSON_FIELDS(KazLeagueGeneral, currentLeague, tier, lastPlayedSeason)
 
 }  // namespace kaz

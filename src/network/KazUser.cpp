@@ -1,42 +1,67 @@
 #include "network/KazUser.h"
 
-#include <cstdio>
+#include <charconv>
+
+#include "framework/LocaHelper.h"
+#include "framework/TextFormat.h"
 
 namespace kaz {
 
 namespace {
 
-// Days from 1970-01-01 to a civil date and back (proleptic Gregorian).
-void CivilFromDays(std::int64_t z, int& y, unsigned& m, unsigned& d) {
-    z += 719468;
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const unsigned doe = static_cast<unsigned>(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const std::int64_t yy = static_cast<std::int64_t>(yoe) + era * 400;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    d = doy - (153 * mp + 2) / 5 + 1;
-    m = mp < 10 ? mp + 3 : mp - 9;
-    y = static_cast<int>(yy + (m <= 2));
+std::optional<std::int64_t> wholeNumber(std::string_view text) {
+    std::int64_t value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    return value;
+}
+
+std::string lowered(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+std::string formatUnix(std::int64_t seconds) {
+    return pryl::TextFormat::FormatDateTime(pryl::LocaHelper::Culture(), seconds, "F");
 }
 
 }  // namespace
 
-std::string KazUser::GetLastLogin() const {
-    static const char* days[] = {"Thursday", "Friday", "Saturday", "Sunday", "Monday", "Tuesday", "Wednesday"};
-    static const char* months[] = {"January", "February", "March",     "April",   "May",      "June",
-                                   "July",    "August",   "September", "October", "November", "December"};
-    std::int64_t dayNumber = lastLogin >= 0 ? lastLogin / 86400 : (lastLogin - 86399) / 86400;
-    std::int64_t secondOfDay = lastLogin - dayNumber * 86400;
-    int y = 1970;
-    unsigned m = 1, d = 1;
-    CivilFromDays(dayNumber, y, m, d);
-    const int weekday = static_cast<int>(((dayNumber % 7) + 7) % 7);
-    char buffer[96];
-    std::snprintf(buffer, sizeof buffer, "%s, %02u %s %04d %02d:%02d:%02d", days[weekday], d, months[m - 1], y,
-                  static_cast<int>(secondOfDay / 3600), static_cast<int>(secondOfDay / 60 % 60),
-                  static_cast<int>(secondOfDay % 60));
-    return buffer;
+std::string KazUser::ToString() const { return json::Write(*this); }
+
+std::optional<KazGame> KazUser::GetNewestSavegame(std::string_view gameId) const {
+    const auto* slots = gameUsers.Find(lowered(gameId));
+    if (!slots || slots->empty()) return std::nullopt;
+    const KazGame* newest = nullptr;
+    std::optional<std::int64_t> newestTime;
+    for (const auto& slot : *slots) {
+        const auto time = slot.lastlogin ? wholeNumber(*slot.lastlogin) : std::nullopt;
+        if (!newest || (time && (!newestTime || *time > *newestTime))) {
+            newest = &slot;
+            newestTime = time;
+        }
+    }
+    return *newest;
+}
+
+std::optional<std::string> KazUser::GetLastLoginForSavegame(std::string_view gameId,
+                                                            const std::optional<std::string>& userId) const {
+    if (!userId) return std::nullopt;
+    const auto* slots = gameUsers.Find(lowered(gameId));
+    if (!slots) return std::nullopt;
+    for (const auto& slot : *slots)
+        if (slot.id == userId) return slot.lastlogin ? FormatTimestamp(*slot.lastlogin) : std::nullopt;
+    return std::nullopt;
+}
+
+std::string KazUser::GetLastLogin() const { return formatUnix(lastLogin); }
+
+std::optional<std::string> KazUser::FormatTimestamp(std::string_view text) {
+    const auto seconds = wholeNumber(text);
+    if (!seconds) return std::nullopt;
+    return formatUnix(*seconds);
 }
 
 }  // namespace kaz

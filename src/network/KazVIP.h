@@ -1,12 +1,17 @@
 #pragma once
 // The VIP standing of a network user.
-#include "engine/Json.h"
+#include <cstdint>
+
+#include "network/KazJson.h"
 
 namespace kaz {
 
 struct KazVIP {
-    int rank = 0;
+    std::int32_t points = 0;
+    std::int32_t rank = 0;
+    std::int32_t pointsCurrentRank = 0;
+    std::int32_t pointsNextRank = 0;
 };
-JSON_FIELDS(KazVIP, rank)
+KAZ_JSON_FIELDS(KazVIP, points, rank, pointsCurrentRank, pointsNextRank)
 
 }  // namespace kaz

@@ -1,7 +1,11 @@
 #pragma once
-// The social network's analytics provider. It keeps the events that arrive
-// before its SDK is ready; without an SDK on this build they stay queued
-// (bounded) and nothing is sent.
+// The social network's analytics provider. Its SDK may start only after the
+// player allowed ad storage and ad personalisation: until then events wait in
+// a queue (bounded, oldest dropped first); a consent that denies either one
+// empties the queue and drops events from then on, until a later consent
+// grants both. There is no social SDK on this build, so starting it succeeds
+// at once and "sending" only counts the event.
+#include <cstddef>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -16,6 +20,7 @@ public:
 
     Facebook() = default;
 
+    void SetConsent(bool analyticsStorage, bool adStorage, bool userData, bool adPersonalization) override;
     void TrackEvent(const std::string& eventId) override;
     void TrackEvent(const std::string& eventId, const TrackingParameters& parameters) override;
     void TrackTransaction(const std::string&, bool, bool, std::int32_t) override {}
@@ -23,10 +28,19 @@ public:
     void SetUserProperty(const std::string&, const std::string&) override {}
 
     std::size_t PendingEvents() const;
+    // Events handed to the SDK since construction.
+    std::size_t SentEvents() const;
+    bool Initialized() const;
 
 private:
+    void queueOrSend(const std::string& eventId);
+
     mutable std::mutex mutex;
     std::deque<std::string> pendingEvents;
+    std::size_t sentEvents = 0;
+    bool initialized = false;
+    bool consentDenied = false;
+    bool lastAdPersonalizationConsent = false;
 };
 
 }  // namespace pryl

@@ -49,6 +49,8 @@ void Firebase::Reset() {
     FirebaseFailed.store(false);
 }
 
+void Firebase::SetConsent(bool analyticsStorage, bool, bool, bool) { collectionEnabled.store(analyticsStorage); }
+
 // Events reach the analytics SDK once it has an event interface; until then
 // the provider takes them and sends nothing.
 void Firebase::TrackEvent(const std::string&) {}

@@ -25,11 +25,19 @@ public:
     // Both flags back to false (a new run in the same process: tests).
     static void Reset();
 
+    // Analytics collection follows the player's analytics-storage consent;
+    // the SDK collects until told otherwise.
+    void SetConsent(bool analyticsStorage, bool adStorage, bool userData, bool adPersonalization) override;
+    bool CollectionEnabled() const { return collectionEnabled.load(); }
+
     void TrackEvent(const std::string& eventId) override;
     void TrackEvent(const std::string& eventId, const TrackingParameters& parameters) override;
     void TrackTransaction(const std::string& transactionId, bool buy, bool consume, std::int32_t amount) override;
     void TrackException(const std::string& message, const std::exception* e) override;
     void SetUserProperty(const std::string& key, const std::string& value) override;
+
+private:
+    std::atomic<bool> collectionEnabled{true};
 };
 
 }  // namespace pryl

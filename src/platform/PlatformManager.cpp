@@ -1,47 +1,133 @@
 #include "platform/PlatformManager.h"
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <system_error>
 #include <utility>
 
-#include "engine/Device.h"
 #include "engine/Localization.h"
 #include "engine/Log.h"
+#include "engine/Profile.h"
+#include "engine/Settings.h"
+#include "framework/Constants.h"
 #include "framework/DataManager.h"
 #include "framework/LocaHelper.h"
 #include "framework/PrylMain.h"
+#include "network/KazManager.h"
+#include "network/KazUser.h"
+#include "platform/AdvertisingIdHelper.h"
+#include "platform/CredentialProtection.h"
 #include "platform/Tracking.h"
 
 namespace pryl {
 
-void PlatformManager::Start() { LoadIdentity(); }
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path authDataPath() {
+    const fs::path folder = engine::Profile::DataPath();
+    return folder.empty() ? fs::path() : folder / PlatformManager::AUTH_DATA_FILENAME;
+}
+
+// "Empty or "0" means none."
+bool isNoUser(const std::string& id) { return id.empty() || id == "0"; }
+
+std::vector<std::string> splitAtSemicolons(const std::string& text) {
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t at = text.find(';', start);
+        fields.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
+        if (at == std::string::npos) break;
+        start = at + 1;
+    }
+    return fields;
+}
+
+std::string lowerCase(std::string text) {
+    for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The whole file through a temporary one and a rename, so a failure never
+// leaves half an identity behind. Throws with the reason.
+void writeFileAtomically(const fs::path& path, const std::string& text) {
+    if (path.empty()) throw std::runtime_error("no data folder");
+    fs::path temporary = path;
+    temporary += ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out) throw std::runtime_error("cannot open " + temporary.string());
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        out.flush();
+        if (!out) {
+            out.close();
+            std::error_code ignored;
+            fs::remove(temporary, ignored);
+            throw std::runtime_error("cannot write " + temporary.string());
+        }
+    }
+    std::error_code ec;
+    fs::rename(temporary, path, ec);
+    if (ec) {
+        std::error_code ignored;
+        fs::remove(temporary, ignored);
+        throw std::runtime_error("cannot replace " + path.string() + ": " + ec.message());
+    }
+}
+
+}  // namespace
+
+// ---- start -------------------------------------------------------------------------
+
+void PlatformManager::Start() {
+    ExistingAuthMethods.clear();
+    for (const auto& [key, provider] : AuthProviders)
+        if (key != "KAZ") ExistingAuthMethods.push_back(key);
+    connectToNetwork();
+    StartAdProvider();
+    RefetchAdvertisingId();
+    SetLanguage(engine::Localization::Instance().CurrentLanguage());
+    LoadIdentity();
+}
 
 void PlatformManager::Update(float deltaTime) {
-    if (!loggedIn || !isGuest || registrationRunning) return;
-    if (registerRetryTimer > 0) {
-        registerRetryTimer -= deltaTime;
-        return;
-    }
+    // The network manager may come after this component.
+    if (!connectedNetwork) connectToNetwork();
+    registerGuest(deltaTime);
+}
+
+kaz::KazManager* PlatformManager::kazManager() const {
     auto* main = PrylMain<>::Instance();
-    if (!main || !main->DataManager() || !main->IsReadyToRegister()) return;
-    registrationRunning = true;
-    std::weak_ptr<int> alive = lifeToken;
-    main->DataManager()->Register(
-        engine::Device::DeviceUniqueIdentifier(), "SocialId", false,
-        [this, alive](const std::optional<std::string>& id, const std::optional<std::string>& token) {
-            if (alive.expired()) return;
-            registrationRunning = false;
-            if (id && !id->empty() && token && !token->empty()) {
-                SetIdentity(*id, *token);
-                SetGuest(false);
-                engine::Log::Info("Device registered as " + *id);
-            } else {
-                registerRetryTimer = REGISTER_RETRY_DELAY;
-            }
+    if (main && main->KazManager()) return main->KazManager();
+    return gameObject().GetComponent<kaz::KazManager>();
+}
+
+void PlatformManager::connectToNetwork() {
+    auto* network = kazManager();
+    if (!network || network == connectedNetwork) return;
+    connectedNetwork = network;
+    userChangedConnection = network->OnKazUserChanged.Connect(
+        [this](const std::shared_ptr<kaz::KazUser>& user, const std::shared_ptr<kaz::KazUser>& oldUser) {
+            OnKazUserChanged(user, oldUser);
         });
 }
 
-void PlatformManager::LoadIdentity() {
-    // No identity is stored on this build: the device is a guest.
-    SetLoggedIn(true);
+void PlatformManager::RefetchAdvertisingId() { advertisingId = AdvertisingIdHelper::GetAdvertisingId(); }
+
+void PlatformManager::SetLanguage(const std::string& newLanguage) {
+    engine::Localization::Instance().SetLanguage(newLanguage);
+    LocaHelper::ResetCulture();
+}
+
+bool PlatformManager::SyncInProgress() const {
+    if (syncInProgress) return true;
+    for (const auto& [key, provider] : AuthProviders)
+        if (provider && provider->SyncInProgress()) return true;
+    return false;
 }
 
 void PlatformManager::SetIdentity(std::string id, std::string token) {
@@ -49,49 +135,300 @@ void PlatformManager::SetIdentity(std::string id, std::string token) {
     gameAuthToken = std::move(token);
 }
 
-void PlatformManager::ForceNewUser(const std::string& newUserId, const std::string&) {
-    if (!newUserId.empty()) {
-        engine::Log::Warning("ForceNewUser with a user id is not supported on this build");
-        return;
-    }
-    SetLoggedIn(false);
-    SetGuest(true);
-    engine::Log::Warning("ForceNewUser!");
-    SetIdentity({}, {});
-    // A registration still on its way belonged to the old user.
-    lifeToken = std::make_shared<int>(0);
-    registrationRunning = false;
-    registerRetryTimer = 0;
-    if (auto* main = PrylMain<>::Instance()) main->CreateNewGame();
-    StartRoutine(loadIdentityNextFrame());
+// ---- identity load and storage -------------------------------------------------------
+
+void PlatformManager::LoadIdentity() {
+    StopRoutine(loadRoutine);
+    StopRoutine(metaRoutine);
+    loadRoutine = StartRoutine(loadAuthData());
 }
 
-engine::Routine PlatformManager::loadIdentityNextFrame() {
+engine::Routine PlatformManager::loadAuthData() {
+    try {
+        bool found = false;
+        try {
+            found = readAuthFile();
+        } catch (const std::exception& e) {
+            // A damaged file: the mirror (when it holds one) still knows the identity.
+            engine::Log::Warning(std::string("PlatformManager::loadAuthData damaged ") + AUTH_DATA_FILENAME + ": " +
+                                 e.what());
+            Tracking::TrackException(std::string("LoadAuthData: ") + e.what(), &e);
+            found = !RunningInEditor() && readMirror();
+            if (found) saveAuthData();
+        }
+        std::error_code ec;
+        const fs::path path = authDataPath();
+        const bool fileExists = !path.empty() && fs::exists(path, ec);
+        if (!found && !fileExists && !RunningInEditor() && readMirror()) {
+            found = true;
+            saveAuthData();
+        }
+        if (found) {
+            isGuest = false;
+            Tracking::SetUserId(userId);
+            mirrorIdentity();
+        }
+    } catch (const std::exception& e) {
+        Tracking::TrackException(std::string("LoadAuthData: ") + e.what(), &e);
+    }
     co_await engine::NextFrame{};
+    loggedIn = true;
+    StopRoutine(metaRoutine);
+    metaRoutine = StartRoutine(updateVeskHubMeta());
+}
+
+bool PlatformManager::readAuthFile() {
+    const fs::path path = authDataPath();
+    std::error_code ec;
+    if (path.empty() || !fs::exists(path, ec)) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot open the file");
+    std::ostringstream text;
+    text << in.rdbuf();
+    const auto fields = splitAtSemicolons(text.str());
+    if (fields.size() < 2) throw std::runtime_error("the file holds no user id and token");
+    if (fields[0].empty() || fields[1].empty()) throw std::runtime_error("the file holds an empty user id or token");
+    auto token = CredentialProtection::Unprotect(fields[1]);
+    if (!token) throw std::runtime_error("the stored token cannot be read");
+    SetIdentity(fields[0], std::move(*token));
+    return true;
+}
+
+bool PlatformManager::readMirror() {
+    auto& settings = engine::Settings::Main();
+    if (!settings.HasKey(USER_ID) || !settings.HasKey(AUTH_TOKEN)) return false;
+    const std::string id = settings.GetString(USER_ID);
+    auto token = CredentialProtection::Unprotect(settings.GetString(AUTH_TOKEN));
+    if (id.empty() || !token || token->empty()) {
+        engine::Log::Warning("PlatformManager::loadAuthData the stored identity cannot be read");
+        return false;
+    }
+    SetIdentity(id, std::move(*token));
+    return true;
+}
+
+void PlatformManager::mirrorIdentity() {
+    auto& settings = engine::Settings::Main();
+    if (!settings.HasKey(USER_ID) || settings.GetString(USER_ID) != userId) settings.SetString(USER_ID, userId);
+    // A clear legacy value, or one of another token, is replaced by the protected form.
+    const std::string stored = settings.GetString(AUTH_TOKEN);
+    const bool current = settings.HasKey(AUTH_TOKEN) && CredentialProtection::IsProtected(stored) &&
+                         CredentialProtection::Unprotect(stored) == gameAuthToken;
+    if (!current) {
+        if (auto protectedToken = CredentialProtection::Protect(gameAuthToken)) {
+            settings.SetString(AUTH_TOKEN, *protectedToken);
+        } else {
+            engine::Log::Error("PlatformManager: the token could not be protected; it is not mirrored");
+        }
+    }
+    settings.Flush();
+}
+
+void PlatformManager::saveAuthData() {
+    try {
+        mirrorIdentity();
+        auto protectedToken = CredentialProtection::Protect(gameAuthToken);
+        if (!protectedToken) throw std::runtime_error("the token could not be protected");
+        writeFileAtomically(authDataPath(), userId + ";" + *protectedToken);
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("PlatformManager::saveAuthData Failed to Save authdata: ") + e.what());
+    }
+}
+
+void PlatformManager::deleteAuthData() {
+    const fs::path path = authDataPath();
+    std::error_code ec;
+    if (!path.empty()) fs::remove(path, ec);
+    if (ec) engine::Log::Error("PlatformManager::deleteAuthData Failed to Delete authdata: " + ec.message());
+    auto& settings = engine::Settings::Main();
+    settings.DeleteKey(USER_ID);
+    settings.DeleteKey(AUTH_TOKEN);
+    settings.Flush();
+}
+
+// ---- guest registration ---------------------------------------------------------------
+
+void PlatformManager::registerGuest(float deltaTime) {
+    // Never before the stored identity is known: it would replace it.
+    if (!loggedIn || !isGuest || registrationInProgress) return;
+    auto* main = PrylMain<>::Instance();
+    if (!main || !main->IsReadyToRegister() || !main->IsReadyForSave()) return;
+    if (timeToRetryRegister > 0) {
+        timeToRetryRegister -= deltaTime;
+        return;
+    }
+    registrationInProgress = true;
+    std::weak_ptr<int> alive = lifeToken;
+    RegisterDevice(deviceId.value_or(""),
+                   [this, alive](const std::optional<std::string>& id, const std::optional<std::string>& token) {
+                       if (alive.expired()) return;
+                       onRegisterDone(id, token);
+                   });
+}
+
+void PlatformManager::RegisterDevice(const std::string& pushToken, RegisterDone done) {
+    auto* main = PrylMain<>::Instance();
+    if (!main || !main->DataManager()) {
+        done(std::nullopt, std::nullopt);
+        return;
+    }
+    main->DataManager()->Register(pushToken, "SocialId", false, std::move(done));
+}
+
+void PlatformManager::onRegisterDone(const std::optional<std::string>& id, const std::optional<std::string>& token) {
+    registrationInProgress = false;
+    if (!id || id->empty() || !token || token->empty()) {
+        timeToRetryRegister = REGISTER_RETRY_DELAY;
+        return;
+    }
+    SetIdentity(*id, *token);
+    isGuest = false;
+    engine::Log::Info("PlatformManager: device registered as " + *id);
+    Tracking::SetUserId(userId);
+    saveAuthData();
+    auto* network = kazManager();
+    if (network && network->KazUser()) AddGameToNetworkUser(userId, gameAuthToken);
+}
+
+// ---- the network account ---------------------------------------------------------------
+
+void PlatformManager::AddGameToNetworkUser(const std::string& gameUserId, const std::string&) {
+    // The network manager has no save-slot call on this build.
+    engine::Log::Info("PlatformManager: save slot " + gameUserId + " not added, the network cannot add save slots");
+}
+
+engine::Routine PlatformManager::updateVeskHubMeta() {
+    for (;;) {
+        auto* main = PrylMain<>::Instance();
+        auto* network = kazManager();
+        if (main && main->DataManager() && main->DataManager()->CurrentData && network && network->KazUser()) {
+            network->UpdateGame(userId, main->GetVeskHubMetaData());
+            co_return;
+        }
+        co_await engine::WaitSeconds{1.0};
+    }
+}
+
+void PlatformManager::OnKazUserChanged(const std::shared_ptr<kaz::KazUser>& user,
+                                       const std::shared_ptr<kaz::KazUser>& oldUser) {
+    if (!user || (oldUser && oldUser->id == user->id)) return;
+    StartRoutine(checkForOldSavegame(user));
+}
+
+engine::Routine PlatformManager::checkForOldSavegame(std::shared_ptr<kaz::KazUser> user) {
+    if (!loggedIn) co_await engine::NextFrame{};
+    // The network keeps the game prefix in lower case.
+    const std::string prefix = lowerCase(Constants::Instance().GetString(Constants::Type::GamePrefix).value_or(""));
+    bool listed = false;
+    if (const auto* slots = user->gameUsers.Find(prefix)) {
+        for (const auto& slot : *slots)
+            if (slot.id == userId && slot.authToken.value_or("") == gameAuthToken) listed = true;
+    }
+    if (!listed && !isNoUser(userId)) {
+        AddGameToNetworkUser(userId, gameAuthToken);
+    } else if (isGuest || isNoUser(userId)) {
+        const auto newest = user->GetNewestSavegame(prefix);
+        // A slot without an id would make the switch a full reset of this game.
+        if (newest && newest->id && !newest->id->empty()) {
+            engine::Log::Info("PlatformManager: adopting the account's newest save " + *newest->id);
+            ForceNewUser(*newest->id, newest->authToken.value_or(""));
+        }
+    }
+}
+
+// ---- switching the user -------------------------------------------------------------------
+
+void PlatformManager::ForceNewUser(const std::string& newUserId, const std::string& password) {
+    engine::Log::Warning("ForceNewUser!");
+    loggedIn = false;
+    isGuest = true;
+    // Answers for the identity being left are dropped.
+    lifeToken = std::make_shared<int>(0);
+    registrationInProgress = false;
+    timeToRetryRegister = 0;
+    StopRoutine(loadRoutine);
+    StopRoutine(metaRoutine);
+    StopRoutine(switchRoutine);
+
+    engine::OrderedMap<std::string, std::string> providerPrefs;
+    for (const auto& [key, provider] : AuthProviders) {
+        if (!provider) continue;
+        for (const auto& [prefKey, value] : provider->getPlayerPrefValues()) providerPrefs.Set(prefKey, value);
+    }
+
+    auto* main = PrylMain<>::Instance();
+    // Held until the identity is loaded again, so the identity state waits.
+    syncInProgress = true;
+    if (newUserId.empty()) {
+        SetIdentity({}, {});
+        if (main) main->CreateNewGame();
+        deleteAuthData();
+    } else {
+        SetIdentity(newUserId, password);
+        if (main) main->SwitchUser();
+        saveAuthData();
+    }
+    switchRoutine = StartRoutine(afterUserSwitch(std::move(providerPrefs)));
+}
+
+engine::Routine PlatformManager::afterUserSwitch(engine::OrderedMap<std::string, std::string> providerPrefs) {
+    // The application object acts on the restart at the next frame boundary
+    // and wipes the stored settings there; what must survive goes back after.
+    co_await engine::NextFrame{};
+    auto& settings = engine::Settings::Main();
+    for (const auto& [key, value] : providerPrefs) settings.SetString(key, value);
+    settings.Flush();
+    syncInProgress = false;
     LoadIdentity();
 }
 
-bool PlatformManager::IsAdAvailableForPlacement(const std::optional<std::string>&) const { return false; }
+// ---- names and the provider registry ---------------------------------------------------------
 
-void PlatformManager::ShowAd(const std::optional<std::string>& placement, AdShownCallback callback) {
-    TrackingParameters parameters;
-    parameters.Set("placement", placement.value_or("None"));
-    Tracking::TrackEvent("VideoStarted", parameters);
-    StartRoutine(reportVideoEnd(placement, std::move(callback)));
+std::string PlatformManager::GetPlayerName() const {
+    if (const auto* provider = AuthProviders.Find(PLATFORM_SPECIFIC_AUTH_METHOD);
+        provider && *provider && (*provider)->IsSignedIn()) {
+        if (auto name = (*provider)->Username(); name && !name->empty()) return *name;
+    }
+    if (userId.empty()) return "Player";
+    return "Player-" + userId.substr(0, userId.find('-'));
 }
 
-engine::Routine PlatformManager::reportVideoEnd(std::optional<std::string> placement, AdShownCallback callback) {
-    // No ad provider: the video ends at once without reward.
-    co_await engine::NextFrame{};
-    TrackingParameters parameters;
-    parameters.Set("placement", placement.value_or("None"));
-    Tracking::TrackEvent("VideoFailed", parameters);
-    if (callback) callback(false);
+void PlatformManager::RegisterAuthProvider(const std::string& key, std::shared_ptr<SocialAuthProvider> provider) {
+    const bool known = AuthProviders.Contains(key);
+    AuthProviders.Set(key, std::move(provider));
+    if (!known && key != "KAZ") ExistingAuthMethods.push_back(key);
 }
 
-void PlatformManager::SetLanguage(const std::string& newLanguage) {
-    engine::Localization::Instance().SetLanguage(newLanguage);
-    LocaHelper::ResetCulture();
+bool PlatformManager::IsSignedInWithAuthMethod(const std::string& method) const {
+    const auto* provider = AuthProviders.Find(method);
+    return provider && *provider && (*provider)->IsSignedIn();
+}
+
+void PlatformManager::OnAchievements(const std::string& method) {
+    if (const auto* provider = AuthProviders.Find(method); provider && *provider) (*provider)->OnAchievement();
+}
+
+void PlatformManager::OnLeaderboards(const std::string& method) {
+    if (const auto* provider = AuthProviders.Find(method); provider && *provider) (*provider)->OnLeaderboards();
+}
+
+std::optional<std::string> PlatformManager::SignInIcon(const std::string& method) const {
+    const auto* provider = AuthProviders.Find(method);
+    return provider && *provider ? (*provider)->SignInIcon() : std::nullopt;
+}
+
+std::optional<std::string> PlatformManager::AchievementIcon(const std::string& service) const {
+    const auto* provider = AuthProviders.Find(service);
+    return provider && *provider ? (*provider)->AchievementIcon() : std::nullopt;
+}
+
+std::optional<std::string> PlatformManager::LeaderboardIcon(const std::string& service) const {
+    const auto* provider = AuthProviders.Find(service);
+    return provider && *provider ? (*provider)->LeaderboardIcon() : std::nullopt;
+}
+
+void PlatformManager::InvokeOnNewerSaveGamesAvailable() {
+    OnNewerSaveGamesAvailable.Emit();
 }
 
 }  // namespace pryl

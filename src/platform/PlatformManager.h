@@ -1,80 +1,209 @@
 #pragma once
 // The platform manager: the device's identity at the cloud-save back end
-// (user id and game auth token, loaded at start, or obtained by registering
-// the device), sign-in, rewarded videos and the language. A component of the
-// application object; the start-up takes the one there or adds one.
+// (user id and game auth token), guest registration, the sign-in provider
+// registry, the advertising id, rewarded videos and the language. A
+// component of the application object; the start-up takes the one there or
+// adds one.
 //
-// While the device is a guest, it is registered with the cloud-save back end
-// through the data manager once the application object is ready to register;
-// a registration that delivers no identity is tried again 5 s later.
+// Identity. At start the identity is loaded from the file "authdata.dat" of
+// the data folder ("<user id>;<protected token>"), else from its mirror in
+// the stored settings ("USER_ID", "AUTH_TOKEN"); LoggedIn turns true one
+// frame after the load, whether or not an identity was found. A damaged file
+// is reported ("LoadAuthData: ...") and the mirror, when it holds an
+// identity, takes its place; otherwise the device stays a guest. The file is
+// written whole through a temporary file and a rename. The token is never
+// logged.
 //
-// This build has no sign-in providers, no ad SDK and no stored identity yet:
-// the identity "loads" on the first frame as that of a guest, no sign-in sync
-// ever runs, no video is ever available. Subclasses (and test fakes) change
-// these answers through the protected setters.
+// While the device is a guest and the application object is ready to
+// register and to save, it is registered through the data manager; a
+// registration that delivers no identity is tried again 5 s of game time
+// later, without limit.
+//
+// ForceNewUser switches the game to another identity (or, with an empty id,
+// to a fresh guest): the application object restarts loading at the next
+// frame boundary, which wipes the stored settings, so the sign-in providers'
+// settings are written back, and the identity loaded again, in the frame
+// after the call.
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/Component.h"
+#include "engine/OrderedMap.h"
+#include "engine/Signal.h"
+#include "platform/IAdProvider.h"
+#include "platform/SocialAuthProvider.h"
+
+namespace kaz {
+class KazManager;
+struct KazUser;
+}  // namespace kaz
 
 namespace pryl {
 
 class PlatformManager : public engine::Component {
 public:
+    // Stored-settings keys of the identity mirror.
+    static constexpr const char* USER_ID = "USER_ID";
+    static constexpr const char* AUTH_TOKEN = "AUTH_TOKEN";
+    // The user ids known on this device; a data reset keeps it, the manager never writes it.
     static constexpr const char* KNOWN_USER_IDS = "KNOWN_USER_IDS";
+    static constexpr const char* AUTH_DATA_FILENAME = "authdata.dat";
     // Seconds before a registration that delivered no identity is tried again.
     static constexpr float REGISTER_RETRY_DELAY = 5.0f;
+    static constexpr const char* PLATFORM_SPECIFIC_AUTH_METHOD = "Google Play Games";
 
-    using AdShownCallback = std::function<void(bool success)>;
+    using NewerSaveGamesAvailable = engine::Signal<>;
+    using AuthProviderMap = engine::OrderedMap<std::string, std::shared_ptr<SocialAuthProvider>>;
 
-    // The device's stored identity has been loaded.
+    PlatformManager() = default;
+    ~PlatformManager() override = default;
+
+    // ---- identity ------------------------------------------------------------
+    // The identity load has finished (true one frame after each load).
     bool LoggedIn() const { return loggedIn; }
-    // No registration with the cloud-save back end yet.
+    void SetLoggedIn(bool value) { loggedIn = value; }
+    // No identity is known yet.
     bool IsGuest() const { return isGuest; }
-    // Empty before a registration.
+    void SetGuest(bool value) { isGuest = value; }
+    // Empty (or "0") before a registration.
     const std::string& UserId() const { return userId; }
+    void SetUserId(std::string value) { userId = std::move(value); }
     const std::string& GameAuthToken() const { return gameAuthToken; }
-    // A sign-in synchronisation is running (the identity state waits for it).
-    virtual bool SyncInProgress() const { return syncInProgress; }
+    void SetGameAuthToken(std::string value) { gameAuthToken = std::move(value); }
+    // The push registration token; none until the push service has one.
+    const std::optional<std::string>& DeviceId() const { return deviceId; }
+    const std::optional<std::string>& AdvertisingId() const { return advertisingId; }
+    void SetAdvertisingId(std::optional<std::string> value) { advertisingId = std::move(value); }
+    // Sets AdvertisingId from the platform plug-in (at start and after a consent change).
+    void RefetchAdvertisingId();
 
-    // With an empty userId (the only form the game uses): forget the
-    // identity, become a not-logged-in guest, ask the application object for
-    // a new game, and load the identity again.
+    // A sign-in synchronisation runs, here or in any provider (the identity
+    // state of the start-up waits for it).
+    virtual bool SyncInProgress() const;
+
+    // Switches the game to the identity (userId, password = its auth token);
+    // an empty userId ends the identity and starts a fresh guest game.
     void ForceNewUser(const std::string& userId, const std::string& password);
 
-    virtual bool IsAdAvailableForPlacement(const std::optional<std::string>& placement) const;
-    // Reports "VideoStarted" and shows a rewarded video; the callback gets the
-    // outcome exactly once, on the main thread, after this returns.
-    virtual void ShowAd(const std::optional<std::string>& placement, AdShownCallback callback);
+    // The name for leagues and other displays.
+    std::string GetPlayerName() const;
 
-    // Makes the language the localisation's current one.
+    // ---- sign-in provider registry ---------------------------------------------
+    std::vector<std::string> ExistingAuthMethods;
+    std::optional<std::string> ActiveAuthMethod;
+    AuthProviderMap AuthProviders;
+    // The network login was started at least once.
+    bool LoginStarted = false;
+    std::string PlatformSpecificAuthMethod() const { return PLATFORM_SPECIFIC_AUTH_METHOD; }
+    // Adds (or replaces) a provider; every key but "KAZ" is listed in ExistingAuthMethods.
+    void RegisterAuthProvider(const std::string& key, std::shared_ptr<SocialAuthProvider> provider);
+    bool IsSignedInWithAuthMethod(const std::string& method) const;
+    void OnAchievements(const std::string& method);
+    void OnLeaderboards(const std::string& method);
+    std::optional<std::string> SignInIcon(const std::string& method) const;
+    std::optional<std::string> AchievementIcon(const std::string& service) const;
+    std::optional<std::string> LeaderboardIcon(const std::string& service) const;
+
+    // Nothing in the game raises it; kept for the hub.
+    NewerSaveGamesAvailable OnNewerSaveGamesAvailable;
+    void InvokeOnNewerSaveGamesAvailable();
+
+    // ---- rewarded video (PlatformManagerVideo.cpp) -------------------------------
+    using AdShownCallback = pryl::AdShownCallback;
+
+    // The ad provider: the MobileAdProviderAppLovin on this object, added by
+    // StartAdProvider (at start) or by the first request. Tests may set their
+    // own (not owned; null goes back to the component).
+    IAdProvider& AdProvider();
+    void SetAdProvider(IAdProvider* provider) { adProvider = provider; }
+    void StartAdProvider();
+    // The provider has an ad to show now; false before there is a provider.
+    virtual bool IsAdAvailableForPlacement(const std::optional<std::string>& placement) const;
+    // Reports "VideoStarted", mutes every audio source and asks the provider
+    // for a video (without placement: its default one). The callback gets the
+    // outcome exactly once, on the main thread; it may come inside this call
+    // when no ad can be shown. A request still running is replaced: its
+    // callback is never called.
+    virtual void ShowAd(const std::optional<std::string>& placement, AdShownCallback callback);
+    // Sets the mute flag of every audio source in the scene.
+    void MuteAudioSources(bool mute);
+    // The placements that used up a premium ad; nothing in this game asks it.
+    static bool ConsumesPremiumAd(const std::optional<std::string>& placement);
+
+private:
+    // The provider's end of the video: analytics, the caller's callback, unmute.
+    void onAfterAd(bool success);
+
+    IAdProvider* adProvider = nullptr;
+    AdShownCallback currentAdCallback;
+    std::optional<std::string> adPlacement;
+    // Answers from a provider that outlives this manager see it expired.
+    std::shared_ptr<int> adLifeToken = std::make_shared<int>(0);
+
+public:
+    // ---- end of rewarded video -------------------------------------------------
+
+    // Makes the language the localisation's current one and resets the
+    // number and date culture.
     void SetLanguage(const std::string& newLanguage);
 
     void Start() override;
     void Update(float deltaTime) override;
 
 protected:
-    // Loads the device's stored identity; ends with SetLoggedIn(true).
+    // Loads the device's stored identity; ends with SetLoggedIn(true) a frame later.
     virtual void LoadIdentity();
-    void SetLoggedIn(bool value) { loggedIn = value; }
-    void SetGuest(bool value) { isGuest = value; }
     void SetIdentity(std::string id, std::string token);
     void SetSyncInProgress(bool value) { syncInProgress = value; }
+    void SetDeviceId(std::optional<std::string> value) { deviceId = std::move(value); }
+    // Whether the game runs in the engine's editor, where the preference
+    // mirror is not trusted on its own.
+    virtual bool RunningInEditor() const { return false; }
+    using RegisterDone =
+        std::function<void(const std::optional<std::string>& userId, const std::optional<std::string>& authToken)>;
+    // Registers the device with the cloud-save back end: through the data
+    // manager (and its cloud-save client); no data manager answers nothing.
+    virtual void RegisterDevice(const std::string& pushToken, RegisterDone done);
+    // Adds the game user to the signed-in network account.
+    virtual void AddGameToNetworkUser(const std::string& gameUserId, const std::string& authToken);
+    // The handler of the network's user change.
+    void OnKazUserChanged(const std::shared_ptr<kaz::KazUser>& user, const std::shared_ptr<kaz::KazUser>& oldUser);
 
 private:
-    engine::Routine reportVideoEnd(std::optional<std::string> placement, AdShownCallback callback);
-    engine::Routine loadIdentityNextFrame();
+    kaz::KazManager* kazManager() const;
+    void connectToNetwork();
+    void registerGuest(float deltaTime);
+    void onRegisterDone(const std::optional<std::string>& id, const std::optional<std::string>& token);
+    engine::Routine loadAuthData();
+    // Reads the file (true: an identity was taken); throws when it is damaged.
+    bool readAuthFile();
+    bool readMirror();
+    void mirrorIdentity();
+    void saveAuthData();
+    void deleteAuthData();
+    engine::Routine updateVeskHubMeta();
+    engine::Routine checkForOldSavegame(std::shared_ptr<kaz::KazUser> user);
+    engine::Routine afterUserSwitch(engine::OrderedMap<std::string, std::string> providerPrefs);
 
     bool loggedIn = false;
     bool isGuest = true;
     std::string userId;
     std::string gameAuthToken;
+    std::optional<std::string> deviceId;
+    std::optional<std::string> advertisingId;
     bool syncInProgress = false;
-    bool registrationRunning = false;
-    float registerRetryTimer = 0;
+    bool registrationInProgress = false;
+    float timeToRetryRegister = 0;
+    // Renewed when the identity changes, so that answers for the old one are dropped.
     std::shared_ptr<int> lifeToken = std::make_shared<int>(0);
+    engine::RoutineHandle loadRoutine;
+    engine::RoutineHandle metaRoutine;
+    engine::RoutineHandle switchRoutine;
+    engine::Connection userChangedConnection;
+    kaz::KazManager* connectedNetwork = nullptr;
 };
 
 }  // namespace pryl

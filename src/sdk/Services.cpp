@@ -3,6 +3,7 @@
 #include <mutex>
 #include <utility>
 
+#include "sdk/NullAdMediationSdk.h"
 #include "sdk/NullAnalyticsSdk.h"
 #include "sdk/NullConsentSdk.h"
 #include "sdk/NullLocalNotificationSdk.h"
@@ -57,6 +58,11 @@ Slot<LocalNotificationSdk, NullLocalNotificationSdk>& LocalNotificationsSlot() {
     return slot;
 }
 
+Slot<AdMediationSdk, NullAdMediationSdk>& AdMediationSlot() {
+    static Slot<AdMediationSdk, NullAdMediationSdk> slot;
+    return slot;
+}
+
 }  // namespace
 
 AnalyticsSdk& Services::Analytics() { return AnalyticsSlot().Get(); }
@@ -64,6 +70,7 @@ MeasurementSdk& Services::Measurement() { return MeasurementSlot().Get(); }
 ConsentSdk& Services::Consent() { return ConsentSlot().Get(); }
 RemoteConfigSdk& Services::RemoteConfig() { return RemoteConfigSlot().Get(); }
 LocalNotificationSdk& Services::LocalNotifications() { return LocalNotificationsSlot().Get(); }
+AdMediationSdk& Services::AdMediation() { return AdMediationSlot().Get(); }
 
 void Services::SetAnalytics(std::shared_ptr<AnalyticsSdk> impl) { AnalyticsSlot().Set(std::move(impl)); }
 void Services::SetMeasurement(std::shared_ptr<MeasurementSdk> impl) { MeasurementSlot().Set(std::move(impl)); }
@@ -72,6 +79,7 @@ void Services::SetRemoteConfig(std::shared_ptr<RemoteConfigSdk> impl) { RemoteCo
 void Services::SetLocalNotifications(std::shared_ptr<LocalNotificationSdk> impl) {
     LocalNotificationsSlot().Set(std::move(impl));
 }
+void Services::SetAdMediation(std::shared_ptr<AdMediationSdk> impl) { AdMediationSlot().Set(std::move(impl)); }
 
 void Services::Reset() {
     SetAnalytics(nullptr);
@@ -79,6 +87,7 @@ void Services::Reset() {
     SetConsent(nullptr);
     SetRemoteConfig(nullptr);
     SetLocalNotifications(nullptr);
+    SetAdMediation(nullptr);
 }
 
 }  // namespace sdk

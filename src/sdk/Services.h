@@ -9,6 +9,7 @@
 // on the main thread, while no SDK call is under way.
 #include <memory>
 
+#include "sdk/AdMediationSdk.h"
 #include "sdk/AnalyticsSdk.h"
 #include "sdk/ConsentSdk.h"
 #include "sdk/LocalNotificationSdk.h"
@@ -27,6 +28,8 @@ public:
     static RemoteConfigSdk& RemoteConfig();
     // Local notifications (reminders scheduled when the app leaves).
     static LocalNotificationSdk& LocalNotifications();
+    // Ad mediation (rewarded videos and their revenue).
+    static AdMediationSdk& AdMediation();
 
     // nullptr puts the null default back (a fresh one).
     static void SetAnalytics(std::shared_ptr<AnalyticsSdk> impl);
@@ -34,6 +37,7 @@ public:
     static void SetConsent(std::shared_ptr<ConsentSdk> impl);
     static void SetRemoteConfig(std::shared_ptr<RemoteConfigSdk> impl);
     static void SetLocalNotifications(std::shared_ptr<LocalNotificationSdk> impl);
+    static void SetAdMediation(std::shared_ptr<AdMediationSdk> impl);
 
     // Every slot back to a fresh null default.
     static void Reset();

@@ -1,6 +1,6 @@
-// The game's bonus manager while its handlers are neutral: every kind is
-// registered and answers 1, nothing is measured or granted, and the saved
-// boost timers run down in the mode the remote flag selects.
+// The game's bonus manager: every kind registered in its place, a fresh save
+// gives no bonus, and the saved boost timers run down in the mode the remote
+// flag selects.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -27,6 +27,7 @@ class QelBonusManagerTest : public ::testing::Test {
 protected:
     QelBonusManagerTest() {
         engine::Settings::Main().DeleteKey("GlobalSpeedBoost");
+        pryl::MainThreadDispatcher::Clear();
         engine::Assets::SetRoot(std::string(QEL_TEST_DATA) + "/tables");
         EXPECT_EQ(qel::Definitions::Load(), std::nullopt);
     }
@@ -56,21 +57,27 @@ protected:
     qel::QelGameSave Save;
 };
 
-TEST_F(QelBonusManagerTest, EveryKindAnswersNeutrally) {
+TEST_F(QelBonusManagerTest, FreshSaveGivesNoBonus) {
     auto constants = Mode(false);
     QelBonusManager manager(nullptr, &Save);
     for (const QelBonusType* type : QelBonusType::All()) {
-        EXPECT_DOUBLE_EQ(manager.GetBonusMultiplier(*type, "World0"), 1.0) << type->Value();
-        EXPECT_LE(manager.GetRemainingBonusTime(*type, "Money"), 0.0) << type->Value();
+        ASSERT_NE(manager.FindHandler(*type), nullptr) << type->Value();
+        EXPECT_EQ(manager.FindHandler(*type)->GetBonusType(), type) << type->Value();
+        for (const char* subject : {"World0", "Money", "EventMoney", "World0_Route0"}) {
+            EXPECT_DOUBLE_EQ(manager.GetBonusMultiplier(*type, subject), 1.0) << type->Value() << " " << subject;
+            EXPECT_LE(manager.GetRemainingBonusTime(*type, subject), 0.0) << type->Value() << " " << subject;
+        }
         EXPECT_NO_THROW(manager.UpdateBonus(*type, "")) << type->Value();
     }
     EXPECT_DOUBLE_EQ(manager.GetCumulativeBonusMultiplier("Money"), 1.0);
+    EXPECT_DOUBLE_EQ(manager.GetCumulativeBonusMultiplier("EventMoney"), 1.0);
     EXPECT_DOUBLE_EQ(manager.TimeToNextBoostEnd(0, 150), 150);
 
     auto listed = manager.GetAchievementsForOverview();
     EXPECT_EQ(listed.size(), qel::Definitions::ACHIEVEMENTS.size()) << "the tables' achievements are listed";
-    for (const auto& a : listed) EXPECT_EQ(a->CurrentStage, -1) << "but none is measured";
-    EXPECT_EQ(manager.GetMultipliersForOverview("Money").Keys(), (std::vector<std::string>{"Achievements"}));
+    for (const auto& a : listed) EXPECT_EQ(a->CurrentStage, -1) << "measured, and nothing reached";
+    for (const auto& [source, factor] : manager.GetMultipliersForOverview("Money"))
+        EXPECT_DOUBLE_EQ(factor, 1.0) << source;
     EXPECT_EQ(pryl::MainThreadDispatcher::Queued(), 0u) << "nothing is reported";
 }
 
@@ -133,8 +140,8 @@ TEST_F(QelBonusManagerTest, ReachedAchievementPlaysUnlockAndIsAnnounced) {
     EXPECT_EQ(announced, (std::vector<std::shared_ptr<pryl::AchievementDefinition>>{achievement}));
 }
 
-// The place where the real rules go: a replaced kind keeps its position and
-// is initialised.
+// A replaced kind keeps its position and is initialised (tests put in
+// boosts of their own this way).
 TEST_F(QelBonusManagerTest, ReplacedHandlerTakesThePlaceOfItsKind) {
     struct SpeedBoost : pryl::BonusHandler {
         explicit SpeedBoost(const QelBonusType& t) { type = &t; }
@@ -156,7 +163,7 @@ TEST_F(QelBonusManagerTest, ReplacedHandlerTakesThePlaceOfItsKind) {
     EXPECT_DOUBLE_EQ(manager.GetBonusMultiplier(QelBonusType::GlobalSpeedBoost, "World0"), 3.0);
     EXPECT_DOUBLE_EQ(manager.GetRemainingBonusTime(QelBonusType::GlobalSpeedBoost, "World0"), 40);
     EXPECT_EQ(manager.GetMultipliersForOverview("World0").Keys(),
-              (std::vector<std::string>{"Achievements", "GlobalSpeedBoost"}));
+              (std::vector<std::string>{"Achievements", "GlobalSpeedBoost", "PremiumMultiplier", "Prestige"}));
 }
 
 }  // namespace

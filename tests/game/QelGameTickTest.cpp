@@ -16,6 +16,7 @@
 #include "game/QelBonusManager.h"
 #include "game/QelGame.h"
 #include "game/SaveLinker.h"
+#include "support/AchievementMarks.h"
 #include "support/GameHarness.h"
 
 namespace {
@@ -173,6 +174,7 @@ TEST(Tick, AbsenceIsCreditedBoostedOnlyUntilTheBoostEnds) {
         OpenKingdom k;
         auto& h = k.h;
         k.Run(600);  // a running economy
+        testsupport::CompleteAchievements(k.Game());  // no stage rises while the income is measured
         GameHarness::SetBoostMode(c.Global);
         h.UseTimerHandlers();
         k.Game().Simulate();

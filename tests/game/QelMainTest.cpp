@@ -20,6 +20,7 @@
 #include "game/screens/CharacterBundleContext.h"
 #include "game/screens/InventoryCharacterBundleContext.h"
 #include "game/screens/QelGameContext.h"
+#include "support/AchievementMarks.h"
 #include "support/StartupHarness.h"
 #include "widgets/PopupViewHost.h"
 
@@ -154,6 +155,7 @@ TEST(QelMain, MoneyBoostEndsInsideALongAbsence) {
     ASSERT_TRUE(s.StepUntilState(GameLoadingState::RUNNING));
     StartLumberjack(s);
     s.h.Step(60 * 30, 1.0f / 30);
+    testsupport::CompleteAchievements(s.Game());  // no stage rises while the income is measured
     auto* data = s.main->DataManager();
     s.Game().Simulate();
     const double plain = s.Save().SimulationResult->Worlds.At("World0").CurrenciesPerSecond.At("Money");

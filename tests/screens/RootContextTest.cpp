@@ -47,7 +47,8 @@ std::shared_ptr<kaz::KazCampaign> RunningPopupCampaign() {
     auto campaign = std::make_shared<kaz::KazCampaign>();
     campaign->campaignid = "spring";
     campaign->campaignType = "Popup";
-    campaign->popupData = engine::Json::object({{"title", "Spring"}});
+    campaign->popupData = std::make_shared<kaz::KazPopup>();
+    campaign->popupData->title = "Spring";
     const auto now = kaz::KazCampaign::Now();
     campaign->startTime = now - 60;
     campaign->endTime = now + 3600;

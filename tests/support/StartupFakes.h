@@ -68,6 +68,7 @@ public:
     std::optional<std::string> RegisteredUserId, RegisteredToken;
     int Registrations = 0;
 
+    bool Available() const override { return true; }
     bool UseCloudSave() const override { return CloudSave; }
     void saveToCloud(const std::string& saveAsString, SaveCallback callback) override;
     void Register(const std::string& deviceId, const std::string& identityId, const std::string& userBucket,

@@ -1,0 +1,83 @@
+// The platform manager's rewarded-video facade: analytics around each
+// request, the game's sound muted while the ad runs, and the one answer to
+// the caller.
+#include <array>
+#include <string_view>
+#include <utility>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "platform/AudioSource.h"
+#include "platform/MobileAdProviderAppLovin.h"
+#include "platform/PlatformManager.h"
+#include "platform/Tracking.h"
+
+namespace pryl {
+
+namespace {
+TrackingParameters placementParameter(const std::optional<std::string>& placement) {
+    TrackingParameters parameters;
+    parameters.Set("placement", placement.value_or("None"));
+    return parameters;
+}
+}  // namespace
+
+void PlatformManager::StartAdProvider() {
+    if (!adProvider) adProvider = &gameObject().GetOrAddComponent<MobileAdProviderAppLovin>();
+}
+
+IAdProvider& PlatformManager::AdProvider() {
+    StartAdProvider();
+    return *adProvider;
+}
+
+bool PlatformManager::IsAdAvailableForPlacement(const std::optional<std::string>& placement) const {
+    return adProvider && adProvider->IsAdAvailableForPlacement(placement);
+}
+
+void PlatformManager::ShowAd(const std::optional<std::string>& placement, AdShownCallback callback) {
+    currentAdCallback = std::move(callback);
+    adPlacement = placement;
+    Tracking::TrackEvent("VideoStarted", placementParameter(placement));
+    engine::Log::Info("Show ad for placement " + placement.value_or(""));
+    MuteAudioSources(true);
+    std::weak_ptr<int> alive = adLifeToken;
+    AdShownCallback done = [this, alive](bool success) {
+        if (!alive.expired()) onAfterAd(success);
+    };
+    if (placement) {
+        AdProvider().ShowAd(std::move(done), *placement);
+    } else {
+        AdProvider().ShowAd(std::move(done));
+    }
+}
+
+void PlatformManager::onAfterAd(bool success) {
+    if (success) {
+        Tracking::TrackRewardedVideo(adPlacement.value_or("None"));
+    } else {
+        Tracking::TrackEvent("VideoFailed", placementParameter(adPlacement));
+    }
+    // Taken out first: the caller may start the next video from its callback.
+    AdShownCallback callback = std::exchange(currentAdCallback, nullptr);
+    adPlacement.reset();
+    if (callback) callback(success);
+    // A video started from the callback keeps the sound off.
+    if (!currentAdCallback) MuteAudioSources(false);
+}
+
+void PlatformManager::MuteAudioSources(bool mute) {
+    for (AudioSource* source : AudioSource::All()) source->Mute = mute;
+}
+
+bool PlatformManager::ConsumesPremiumAd(const std::optional<std::string>& placement) {
+    if (!placement) return true;
+    static constexpr std::array<std::string_view, 7> premium{"Game_Screen",      "Item_Store",   "Item_Shop_TimeWarp",
+                                                             "Production_Panel", "Market_Panel", "Research_Panel",
+                                                             "Offline_Panel"};
+    for (auto p : premium)
+        if (*placement == p) return true;
+    return false;
+}
+
+}  // namespace pryl
