@@ -8,9 +8,10 @@
 //   h.UnlockEverything();          // every zone, building, factory, route
 //   h.Game->Update(1.0f);
 //
-// Boost timers the neutral bonus handlers do not run are put in with
-// UseTimerHandlers (global speed boosts from the save's timers and factors)
-// and SetMoneyBoost (a money boost ending at a moment of game time).
+// The game's own bonus handlers run; a test that wants a boost without the
+// items and definitions behind it swaps in a simple one: UseTimerHandlers
+// (global speed boosts from the save's timers and factors) and SetMoneyBoost
+// (a money boost ending at a moment of game time).
 #include <initializer_list>
 #include <memory>
 #include <string>

@@ -13,8 +13,9 @@
 // and fills the managers' tables as the game root does.
 //
 // The configuration comes from a small "Consts" (ad-boost mode, boost
-// strength 2); SetBoostMode pins the remote flag. Bonus factors are neutral
-// unless SetFactor gives a kind a factor for one subject.
+// strength 2); SetBoostMode pins the remote flag. Bonus factors are those
+// of the game's handlers over an empty save (1 unless a boost runs); SetFactor
+// gives a kind a fixed factor for one subject.
 #include <memory>
 #include <string>
 
