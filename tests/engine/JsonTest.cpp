@@ -101,7 +101,7 @@ TEST(Binding, PulseAndPaths) {
 
 TEST(Json, LargeMapsReadAndWriteInOrderAndRepeatedKeysKeepTheirFirstPlace) {
     engine::OrderedMap<std::string, int> big;
-    for (int i = 0; i < 50000; ++i) big.Set("k" + std::to_string(49999 - i), i);
+    for (int i = 0; i < 50000; ++i) big.Set(std::string("k").append(std::to_string(49999 - i)), i);
     std::string text = engine::json::Dump(engine::json::ToJson(big));
     engine::OrderedMap<std::string, int> back;
     ASSERT_TRUE(engine::json::TryParse(text, back));
