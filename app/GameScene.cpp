@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "framework/ContextHolder.h"
 #include "framework/PopupManager.h"
+#include "game/DeepLinkManager.h"
 #include "game/QelMain.h"
 #include "widgets/PopupViewHost.h"
 
@@ -23,7 +24,11 @@ const View GamePopups[] = {
     {.Name = "AchievementOverview", .Path = "AchievementOverview", .UseExistingContext = true, .TickModel = false},
     {.Name = "Rating", .Path = "Rating", .UseExistingContext = true, .TickModel = false},
     {.Name = "DiscordPromoPopup", .Path = "DiscordPopup", .UseExistingContext = true, .TickModel = false},
+    {.Name = "DailyReward", .Path = "DailyReward", .UseExistingContext = true, .TickModel = false},
     {.Name = "QuestPopup", .Path = "ActiveWorld.Quest", .UseExistingContext = true, .TickModel = false},
+    {.Name = "QuestInformationPopup", .Path = "ActiveWorld.Quest", .UseExistingContext = true, .TickModel = false},
+    {.Name = "Prestige", .Path = "Prestige", .UseExistingContext = true, .TickModel = false},
+    {.Name = "PrestigeBlackout", .Path = "Prestige", .UseExistingContext = true, .TickModel = false},
     {.Name = "EventInformation", .Path = "EventInformation"},
     {.Name = "EventCollection", .Path = "EventCollection"},
     {.Name = "EventRunningNotUnlocked", .Path = "EventRunningNotUnlocked"},
@@ -33,6 +38,11 @@ const View GamePopups[] = {
     {.Name = "CharacterBoxSingle", .Path = "CharacterBoxSingle"},
     {.Name = "KAZ", .Path = "Kaz", .TickModel = false},
     {.Name = "KazPopupProgress", .Path = "KazPopupProgress", .TickModel = false},
+    // The zone screen's popups; the zone ticks their models.
+    {.Name = "BuildingPopup", .Path = "BuildingPopup", .TickModel = false},
+    {.Name = "TradepostPopup", .Path = "TradepostPopup", .TickModel = false},
+    {.Name = "TransportPopup", .Path = "TransportPopup", .TickModel = false},
+    {.Name = "ProductInformationPopup", .Path = "ProductInformationPopup"},
 };
 
 }  // namespace
@@ -47,6 +57,8 @@ GameScene::GameScene(engine::Engine& engine) {
     main = &app.AddComponent<qel::QelMain>();
     main->SetPopupManager(&popups);
     main->GameContextHolder = &holder;
+    // Links that started the app open the running event once the game is shown.
+    engine.CreateGameObject("DeepLinkManager").AddComponent<qel::DeepLinkManager>();
 }
 
 engine::binding::Context* GameScene::Root() const { return main->GameContext().get(); }

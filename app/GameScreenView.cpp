@@ -1,5 +1,7 @@
 #include "GameScreenView.h"
 
+#include <iomanip>
+#include <locale>
 #include <sstream>
 
 #include "engine/Localization.h"
@@ -8,12 +10,17 @@
 #include "framework/PopupManager.h"
 #include "game/QelGame.h"
 #include "game/screens/BreadCrumbContext.h"
+#include "game/screens/BuildingContext.h"
 #include "game/screens/ContinentContext.h"
 #include "game/screens/OfflineContext.h"
 #include "game/screens/QelGameContext.h"
+#include "game/screens/FactoryContext.h"
 #include "game/screens/RegionContext.h"
+#include "game/screens/TransportContext.h"
+#include "game/screens/TransportRouteContext.h"
 #include "game/screens/TutorialContext.h"
 #include "game/screens/WorldContext.h"
+#include "game/Zone.h"
 #include "game/screens/ZoneContext.h"
 #include "widgets/PopupViewHost.h"
 
@@ -56,6 +63,122 @@ std::string marks(const MapInteractableContext& node) {
     if (node.HasQuestItem.Get()) text += "  quest";
     if (node.HasBreadCrumbHighlight.Get() || node.HasTutorialHighlight.Get()) text += "  <- tutorial";
     return text;
+}
+
+std::string text(const std::string& key) {
+    if (key.empty()) return "?";
+    return engine::Localization::Instance().Translate(key).value_or(key);
+}
+
+// A sell factor: "1.4", "2.25".
+std::string factor(double value) {
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << std::setprecision(3) << value;
+    return out.str();
+}
+
+std::string percent(double fraction) {
+    if (!(fraction >= 0)) fraction = 0;
+    return std::to_string(static_cast<int>(fraction * 100 + 0.5)) + "%";
+}
+
+// "Wood x2, Meat x1"
+std::string products(const engine::binding::Collection<std::shared_ptr<FactoryProductContext>>& rows) {
+    std::string out;
+    for (const auto& row : rows) {
+        if (!row) continue;
+        out += (out.empty() ? "" : ", ") + text(row->Title.Get()) + " x" + number(row->BaseValue.Get());
+    }
+    return out;
+}
+
+void renderFactory(std::ostringstream& out, const std::string& path, const FactoryContext& factory) {
+    out << text(factory.Title.Get());
+    if (!factory.Inputs.empty()) out << "  needs " << products(factory.Inputs);
+    if (!factory.Outputs.empty()) out << "  makes " << products(factory.Outputs);
+    if (factory.IsManual.Get()) {
+        if (factory.CanStartManual.Get()) out << "  ready";
+        else out << "  running " << percent(factory.Progress.Get());
+        out << "  (" << (factory.CanStartManual.Get() ? "start" : "tap") << ": tap " << path << ".StartManual)\n";
+        return;
+    }
+    if (factory.IsUnlocked.Get()) {
+        out << "  level " << factory.Level.Get() << "  " << percent(factory.Progress.Get());
+        if (factory.NotWorking.Get()) out << "  not working";
+        out << "  upgrade ";
+    } else {
+        out << "  not bought  buy ";
+    }
+    out << money(factory.UpgradeCost.Get()) << (factory.CanUpgrade.Get() ? " affordable" : " (short of money)")
+        << "  (tap " << path << ".Upgrade)\n";
+}
+
+void renderZone(std::ostringstream& out, const ZoneContext& zone) {
+    const std::string at = "ActiveWorld.ActiveZone";
+    out << "Zone " << title(zone) << " (" << zone.ZoneId.Get() << ")  "
+        << (zone.IsLocked.Get() ? "locked" : "unlocked") << "  auto-sell "
+        << (zone.SellAutomatically.Get() ? "on" : "off") << "  (close: tap " << at << ".OnClose; auto-sell: tap " << at
+        << ".ToggleAutoSell)\n";
+    if (!zone.Buildings.empty()) out << "Buildings (open one: tap " << at << ".Buildings.N.OnOpenBuilding):\n";
+    for (std::size_t i = 0; i < zone.Buildings.size(); ++i) {
+        const auto& building = zone.Buildings[i];
+        if (!building) continue;
+        const std::string path = at + ".Buildings." + std::to_string(i);
+        out << "  " << i << "  " << text(building->Title.Get()) << " (" << building->BuildingId.Get() << ")";
+        if (building->IsLocked.Get()) {
+            out << "  locked\n";
+            continue;
+        }
+        if (building->BuyHintDisplayed.Get()) out << "  something to buy";
+        else if (building->UpgradeHintDisplayed.Get()) out << "  something to upgrade";
+        if (building->IsAdRunning.Get()) out << "  boosted " << building->BoostTimeLeft.Get();
+        out << "\n";
+        if (const auto& manual = building->ManualFactory.Get(); manual && building->HasManualFactory.Get()) {
+            out << "     by hand  ";
+            renderFactory(out, path + ".ManualFactory", *manual);
+        }
+        for (std::size_t f = 0; f < building->Factories.size(); ++f) {
+            if (!building->Factories[f]) continue;
+            out << "     " << f << "  ";
+            renderFactory(out, path + ".Factories." + std::to_string(f), *building->Factories[f]);
+        }
+    }
+    out << "Storage:";
+    if (zone.IsStorageLocked.Get()) out << " (locked until the tutorial gets there)";
+    if (zone.LocalStorage().empty()) out << " empty";
+    bool first = true;
+    for (const auto& [product, amount] : zone.LocalStorage()) {
+        out << (first ? " " : ", ") << product << " " << number(amount);
+        first = false;
+    }
+    out << "\n";
+    if (zone.HasTradepost.Get()) {
+        out << "Trading post " << text(zone.TradepostTitle.Get()) << ": level " << zone.TradepostLevel.Get()
+            << "  sells x" << factor(zone.TradepostTotalMultiplier.Get()) << "  next level "
+            << money(zone.TradepostUpgradeCost.Get())
+            << (zone.CanUpgradeTradepost.Get() ? " affordable" : " (short of money)") << "  (upgrade: tap " << at
+            << ".UpgradeTradepost";
+        if (zone.Zone() && zone.Zone()->TradePostUnlocked) out << "; open: tap " << at << ".OpenTadepostPopup";
+        out << ")\n";
+    }
+    if (const auto& route = zone.TransportRoute.Get()) {
+        out << "Route " << route->RouteId.Get() << " to " << text(route->EndZone.Get()) << "  "
+            << (route->IsUnlocked.Get() ? "unlocked" : "locked") << "  capacity " << number(route->Capacity.Get())
+            << "  trip " << percent(route->Progress.Get());
+        if (zone.Transport.Get()) out << "  (open: tap " << at << ".Transport.OpenTransportPopup)";
+        out << "\n";
+    }
+    std::string hints;
+    if (zone.TutorialGrindHighlight.Get()) hints += " the manual factory,";
+    if (zone.TutorialBuildingHighlight.Get()) hints += " a building,";
+    if (zone.TutorialStorageHighlight.Get()) hints += " the storage,";
+    if (zone.TutorialTradepostHighlight.Get()) hints += " the trading post,";
+    if (zone.TutorialHunterHighlight.Get()) hints += " the hunter,";
+    if (!hints.empty()) {
+        hints.pop_back();
+        out << "Tutorial points at" << hints << "\n";
+    }
 }
 
 void renderContinents(std::ostringstream& out, const WorldContext& world) {
@@ -176,8 +299,7 @@ std::string GameScreenView::Render(engine::binding::Context* context) {
     if (world->Blackout.Get()) out << "(the map is fading to the next layer)\n";
 
     if (const auto& zone = world->ActiveZone.Get()) {
-        out << "Zone " << title(*zone) << " (" << zone->ZoneId.Get() << ")  "
-            << (zone->IsLocked.Get() ? "locked" : "unlocked") << "  (close: tap ActiveWorld.ActiveZone.OnClose)\n";
+        renderZone(out, *zone);
     } else if (const auto& region = world->ActiveRegion.Get()) {
         renderZones(out, *region);
     } else if (const auto& continent = world->ActiveContinent.Get()) {

@@ -11,9 +11,14 @@
 #include "GameScreenView.h"
 #include "Host.h"
 #include "SaveCommand.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "framework/ContextHolder.h"
 #include "framework/LoadingStateTrace.h"
+#include "framework/PopupManager.h"
 #include "game/screens/BackKey.h"
+#include "sample/PrylDemo.h"
+#include "widgets/PopupViewHost.h"
 
 #ifndef QEL_DEFAULT_ASSETS
 #define QEL_DEFAULT_ASSETS "assets"
@@ -56,6 +61,9 @@ std::string Usage() {
            "  --frames-per-second N   frames a second of the frame driver (default 30)\n"
            "  --example               plug in a small example screen model instead of the\n"
            "                          game, to try the commands\n"
+           "  --sample                run the framework's sample clicker game instead of the\n"
+           "                          game (its own assets; its own profile, a sample-profile\n"
+           "                          folder beside the default one, unless --profile is given)\n"
            "  --trace-states          print each loading state the game enters, with the\n"
            "                          frame and the loading progress\n"
            "  --verbose               show info log lines too (warnings and errors always\n"
@@ -70,6 +78,9 @@ std::string Usage() {
 struct Parsed {
     Host::Options Options;
     bool Example = false;
+    bool Sample = false;
+    bool AssetsGiven = false;
+    bool ProfileGiven = false;
     bool Verbose = false;
     bool TraceStates = false;
     bool Help = false;
@@ -129,6 +140,9 @@ std::optional<Parsed> ParseArguments(int argc, char** argv) {
         } else if (arg == "--example") {
             if (!flag()) return std::nullopt;
             parsed.Example = true;
+        } else if (arg == "--sample") {
+            if (!flag()) return std::nullopt;
+            parsed.Sample = true;
         } else if (arg == "--profile" || arg == "--assets" || arg == "--script") {
             auto v = value();
             if (!v) return std::nullopt;
@@ -136,9 +150,15 @@ std::optional<Parsed> ParseArguments(int argc, char** argv) {
                 std::cerr << "qel: " << arg << " needs a non-empty value\n";
                 return std::nullopt;
             }
-            if (arg == "--profile") parsed.Options.ProfileDir = *v;
-            else if (arg == "--assets") parsed.Options.AssetsDir = *v;
-            else parsed.Options.ScriptFile = std::filesystem::path(*v);
+            if (arg == "--profile") {
+                parsed.Options.ProfileDir = *v;
+                parsed.ProfileGiven = true;
+            } else if (arg == "--assets") {
+                parsed.Options.AssetsDir = *v;
+                parsed.AssetsGiven = true;
+            } else {
+                parsed.Options.ScriptFile = std::filesystem::path(*v);
+            }
         } else if (arg == "--frames-per-second") {
             auto v = value();
             if (!v) return std::nullopt;
@@ -155,6 +175,15 @@ std::optional<Parsed> ParseArguments(int argc, char** argv) {
             std::cerr << "qel: unknown option " << arg << "\n";
             return std::nullopt;
         }
+    }
+    if (parsed.Example && parsed.Sample) {
+        std::cerr << "qel: --example and --sample cannot be combined\n";
+        return std::nullopt;
+    }
+    // The sample's save is of another kind: it never shares the game's profile by default.
+    if (parsed.Sample) {
+        if (!parsed.AssetsGiven) parsed.Options.AssetsDir = pryl::demo::PrylDemo::DefaultAssetsDir();
+        if (!parsed.ProfileGiven) parsed.Options.ProfileDir = DefaultProfile().parent_path() / "sample-profile";
     }
     return parsed;
 }
@@ -191,6 +220,17 @@ int main(int argc, char** argv) {
         auto& screen = host.Engine().CreateGameObject("Example").AddComponent<qel::host::ExampleScreen>();
         host.SetRootProvider([&screen] { return &screen.Context(); });
         std::cout << "qel: the example screen model is plugged in instead of the game\n";
+    } else if (parsed->Sample) {
+        auto& app = host.Engine().CreateGameObject("PrylDemo");
+        auto& popups = app.AddComponent<pryl::PopupManager>();
+        pryl::PopupViewHost::AddDefaultBlocker(popups);
+        pryl::PopupViewHost::AddFrameworkPopups(popups);
+        auto& holder = app.AddComponent<pryl::ContextHolder>();
+        auto& demo = app.AddComponent<pryl::demo::PrylDemo>();
+        demo.SetPopupManager(&popups);
+        demo.GameContextHolder = &holder;
+        host.SetRootProvider([&demo] { return demo.GameContext().get(); });
+        std::cout << "qel: the sample game runs instead of the game (show prints its screen model)\n";
     } else {
         scene.emplace(host.Engine());
         host.SetRootProvider([&scene] { return scene->Root(); });

@@ -1,12 +1,21 @@
 #pragma once
-// The network's engagement events of a promotion; the event name is the
-// member's name.
+// The network's engagement events (news, promotions, push messages); the
+// event name is the member's name.
 #include "engine/Json.h"
 
 namespace kaz {
 
-enum class EngagementTrackingType { promo_started, promo_shown, promo_consumed };
+enum class EngagementTrackingType {
+    news_shown = 0,
+    news_clicked = 1,
+    promo_started = 2,
+    promo_shown = 3,
+    promo_consumed = 4,
+    push_clicked = 5,
+    push_opened = 6,
+};
 
 }  // namespace kaz
 
-JSON_ENUM_NAMES(kaz::EngagementTrackingType, promo_started, promo_shown, promo_consumed)
+JSON_ENUM_NAMES(kaz::EngagementTrackingType, news_shown, news_clicked, promo_started, promo_shown, promo_consumed,
+                push_clicked, push_opened)

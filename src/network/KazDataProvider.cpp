@@ -7,7 +7,9 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "network/KazCampaignCache.h"
 #include "network/KazEnvironment.h"
+#include "network/KazEventTracking.h"
 #include "network/KazLeagueRequests.h"
 #include "network/KazLoginRequest.h"
 
@@ -194,7 +196,16 @@ engine::Routine campaignsRoutine(KazDataProvider::CampaignsCallback callback) {
     auto op = co_await post("/campaigns", json::Write(KazCampaignsRequest(std::move(language), transactionsVersion)));
     const Outcome outcome = judge(op);
     op.reset();
-    callback(outcome.Succeeded ? readList<KazDataProvider::CampaignList>("GetCampaigns", outcome.Body) : nullptr);
+    if (outcome.Succeeded) {
+        // Kept for the next time the back end cannot be reached; the fetch does not wait for it.
+        KazCampaignCache::StartSavingLocalCampaigns(outcome.Body);
+        callback(readList<KazDataProvider::CampaignList>("GetCampaigns", outcome.Body));
+        co_return;
+    }
+    std::optional<std::string> cached;
+    co_await KazCampaignCache::loadLocalCampaigns([&cached](std::optional<std::string> text) { cached = std::move(text); },
+                                                  "");
+    callback(cached ? readList<KazDataProvider::CampaignList>("GetCampaigns", *cached) : nullptr);
 }
 
 engine::Routine deleteAccountRoutine(KazDataProvider::BoolCallback callback) {
@@ -206,8 +217,11 @@ engine::Routine deleteAccountRoutine(KazDataProvider::BoolCallback callback) {
 
 engine::Routine trackEventRoutine(KazText kazId, KazText gameId, std::string eventName,
                                   std::optional<KazAttributes> attributes) {
-    const auto body = json::Write(KazTrackingEvent(std::move(kazId), std::move(gameId), eventName, std::move(attributes)));
+    if (!KazEventTracking::IsTrackable(eventName)) co_return;
+    const KazTrackingEvent event(std::move(kazId), std::move(gameId), eventName, std::move(attributes));
+    const auto body = json::Write(event);
     engine::Log::Info("tracking event " + eventName + " with data:\n" + body);
+    KazEventTracking::DuplicateRevenue(event);
     // The answer is not read: tracking never reports back.
     co_await post("/trackevent", body);
 }

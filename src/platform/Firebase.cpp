@@ -1,14 +1,43 @@
 #include "platform/Firebase.h"
 
+#include <cstdint>
 #include <exception>
+#include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Log.h"
 #include "framework/LocaHelper.h"
+#include "network/KazTrackingEvent.h"
 #include "sdk/Services.h"
 
 namespace pryl {
+
+namespace {
+
+using sdk::AnalyticsParameter;
+using Parameters = std::vector<AnalyticsParameter>;
+
+sdk::AnalyticsSdk& analytics() { return sdk::Services::Analytics(); }
+
+void logEvent(const std::string& name) { analytics().LogEvent(name); }
+void logEvent(const std::string& name, const Parameters& parameters) { analytics().LogEvent(name, parameters); }
+
+AnalyticsParameter text(const char* name, const std::string& value) { return {name, value}; }
+AnalyticsParameter integer(const char* name, std::int64_t value) { return {name, value}; }
+AnalyticsParameter floating(const char* name, double value) { return {name, value}; }
+
+Parameters revenueAggregation(float usd) {
+    return {text("transaction_id", kaz::KazTrackingEvent::NewGuid()), text("currency", "USD"),
+            floating("value", static_cast<double>(usd))};
+}
+
+sdk::AnalyticsConsentStatus status(bool granted) {
+    return granted ? sdk::AnalyticsConsentStatus::Granted : sdk::AnalyticsConsentStatus::Denied;
+}
+
+}  // namespace
 
 Firebase::Firebase() {
     try {
@@ -27,6 +56,8 @@ void Firebase::CheckDependencies(std::function<void()> onDependenciesChecked) {
             engine::Log::Error("Exception while checking dependencies " + *result.Fault);
         } else if (result.Status != sdk::DependencyStatus::Available) {
             engine::Log::Error("Could not resolve all Firebase dependencies: " + engine::EnumName(result.Status));
+        } else {
+            engine::Log::Info("Firebase dependencies available!");
         }
         FirebaseReady.store(result.Ready());
         FirebaseFailed.store(!result.Ready());
@@ -49,14 +80,121 @@ void Firebase::Reset() {
     FirebaseFailed.store(false);
 }
 
-void Firebase::SetConsent(bool analyticsStorage, bool, bool, bool) { collectionEnabled.store(analyticsStorage); }
+std::string Firebase::FirstCharacters(const std::string& text, std::size_t n) {
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        // A byte that does not continue a UTF-8 sequence starts a character.
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            if (characters == n) return text.substr(0, i);
+            ++characters;
+        }
+    }
+    return text;
+}
 
-// Events reach the analytics SDK once it has an event interface; until then
-// the provider takes them and sends nothing.
-void Firebase::TrackEvent(const std::string&) {}
-void Firebase::TrackEvent(const std::string&, const TrackingParameters&) {}
-void Firebase::TrackTransaction(const std::string&, bool, bool, std::int32_t) {}
-void Firebase::TrackException(const std::string&, const std::exception*) {}
-void Firebase::SetUserProperty(const std::string&, const std::string&) {}
+void Firebase::SetUserId(const std::string& id) { analytics().SetUserId(id); }
+
+void Firebase::SetConsent(bool analyticsStorage, bool adStorage, bool userData, bool adPersonalization) {
+    collectionEnabled.store(analyticsStorage);
+    analytics().SetAnalyticsCollectionEnabled(analyticsStorage);
+    analytics().SetConsent({{sdk::AnalyticsConsentType::AnalyticsStorage, status(analyticsStorage)},
+                            {sdk::AnalyticsConsentType::AdStorage, status(adStorage)},
+                            {sdk::AnalyticsConsentType::AdUserData, status(userData)},
+                            {sdk::AnalyticsConsentType::AdPersonalization, status(adPersonalization)}});
+}
+
+void Firebase::TrackException(const std::string& message, const std::exception*) {
+    // 100 characters or more are cut to 99.
+    logEvent("exception", {text("content", FirstCharacters(message, MaxExceptionLength))});
+}
+
+void Firebase::TrackEvent(const std::string& eventId) { logEvent(FirstCharacters(eventId, MaxEventIdLength)); }
+
+void Firebase::TrackEvent(const std::string& eventId, const TrackingParameters& parameters) {
+    Parameters converted;
+    converted.reserve(parameters.size());
+    for (const auto& [name, value] : parameters) {
+        switch (value.type()) {
+            case engine::Json::value_t::number_integer: converted.push_back(integer(name.c_str(), value.get<std::int64_t>())); break;
+            case engine::Json::value_t::number_unsigned: {
+                // Beyond the signed range it can only be sent as a floating number.
+                const auto n = value.get<std::uint64_t>();
+                if (n <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) converted.push_back({name, static_cast<std::int64_t>(n)});
+                else converted.push_back({name, static_cast<double>(n)});
+                break;
+            }
+            case engine::Json::value_t::number_float: converted.push_back({name, value.get<double>()}); break;
+            case engine::Json::value_t::string: converted.push_back({name, value.get<std::string>()}); break;
+            case engine::Json::value_t::boolean: converted.push_back({name, std::int64_t{value.get<bool>() ? 1 : 0}}); break;
+            default:
+                engine::Log::Error("Invalid object type for Firebase tracking! " + name + ": " + value.type_name());
+                return;
+        }
+    }
+    logEvent(FirstCharacters(eventId, MaxEventIdLength), converted);
+}
+
+void Firebase::TrackLinearProgress(const std::string& lastStep) {
+    SetUserProperty("GameProgress", lastStep);
+    logEvent(lastStep);
+}
+
+void Firebase::TrackTransaction(const std::string& transactionId, bool buy, bool consume, std::int32_t amount) {
+    const auto send = [&](const std::string& name) {
+        if (amount > 1) TrackEvent(name, TrackingParameters{{"amount", amount}});
+        else TrackEvent(name);
+    };
+    if (buy) send("Buy" + transactionId);
+    if (consume) send("Consume" + transactionId);
+}
+
+void Firebase::TrackAdRevenueTransaction(std::int32_t cents) {
+    logEvent("ad_revenue_transaction", {text("transaction_id", kaz::KazTrackingEvent::NewGuid()), text("currency", "USD"),
+                                        integer("value_in_cent", cents), floating("value", cents / 100.0)});
+}
+
+void Firebase::TrackAdRevenueAggregationByCountTransaction(float usd) {
+    logEvent("ad_revenue_aggregation_by_count", revenueAggregation(usd));
+}
+
+void Firebase::TrackAdRevenueAggregationByCentTransaction(float usd) {
+    logEvent("ad_revenue_aggregation_by_cent", revenueAggregation(usd));
+}
+
+void Firebase::TrackRewardedVideo(const std::string& placement) {
+    SetUserProperty("WatchedVideos", "1");
+    logEvent("watched_video", {text("placement", placement)});
+}
+
+void Firebase::TrackOpenedStore(const std::string& referrer) { logEvent("opened_store", {text("referrer", referrer)}); }
+
+void Firebase::TrackClickIAPButton(const std::string& transactionId, const std::string& referrer) {
+    Parameters parameters{text("transaction_id", transactionId)};
+    if (!referrer.empty()) parameters.push_back(text("referrer", referrer));
+    logEvent("iap_clicked", parameters);
+}
+
+void Firebase::TrackPurchaseFlowFinished(bool success, const std::string& referrer) {
+    const std::string name = success ? "purchase_flow_finished_success" : "purchase_flow_finished_fail";
+    if (referrer.empty()) logEvent(name);
+    else logEvent(name, {text("referrer", referrer)});
+}
+
+void Firebase::TrackPurchaseValidationDone(bool success, const std::string& transactionId, const std::string& currency,
+                                           std::int32_t valueInCent, const std::string& referrer) {
+    Parameters parameters{text("transaction_id", transactionId), text("currency", currency),
+                          integer("value_in_cent", valueInCent), floating("value", valueInCent / 100.0)};
+    if (!referrer.empty()) parameters.push_back(text("referrer", referrer));
+    logEvent(success ? "purchase_validation_success" : "purchase_validation_fail", parameters);
+}
+
+void Firebase::TrackTutorialCompleted() { logEvent("tutorial_complete"); }
+void Firebase::TrackUserActivated() { logEvent("generate_lead"); }
+void Firebase::TrackActivatedUserRetained() { logEvent("add_to_cart"); }
+void Firebase::TrackActivatedUserHooked() { logEvent("begin_checkout"); }
+
+void Firebase::SetUserProperty(const std::string& key, const std::string& value) {
+    analytics().SetUserProperty(key, value);
+}
 
 }  // namespace pryl

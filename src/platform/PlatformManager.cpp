@@ -19,6 +19,7 @@
 #include "network/KazUser.h"
 #include "platform/AdvertisingIdHelper.h"
 #include "platform/CredentialProtection.h"
+#include "platform/FirebaseManager.h"
 #include "platform/Tracking.h"
 
 namespace pryl {
@@ -85,13 +86,17 @@ void writeFileAtomically(const fs::path& path, const std::string& text) {
 
 void PlatformManager::Start() {
     ExistingAuthMethods.clear();
-    for (const auto& [key, provider] : AuthProviders)
-        if (key != "KAZ") ExistingAuthMethods.push_back(key);
     connectToNetwork();
     StartAdProvider();
+    StartPurchaseProvider();
     RefetchAdvertisingId();
+    gameObject().GetOrAddComponent<FirebaseManager>();
     SetLanguage(engine::Localization::Instance().CurrentLanguage());
+    initializeAuthMethods();
     LoadIdentity();
+    // After the load's first step, so the login records carry the stored user id.
+    for (const auto& [key, provider] : AuthProviders)
+        if (provider) provider->StartUpCheck();
 }
 
 void PlatformManager::Update(float deltaTime) {
@@ -114,6 +119,12 @@ void PlatformManager::connectToNetwork() {
         [this](const std::shared_ptr<kaz::KazUser>& user, const std::shared_ptr<kaz::KazUser>& oldUser) {
             OnKazUserChanged(user, oldUser);
         });
+}
+
+std::optional<std::string> PlatformManager::DeviceId() const {
+    if (deviceId) return deviceId;
+    auto* push = gameObject().GetComponent<FirebaseManager>();
+    return push ? push->DeviceId() : std::nullopt;
 }
 
 void PlatformManager::RefetchAdvertisingId() { advertisingId = AdvertisingIdHelper::GetAdvertisingId(); }
@@ -259,7 +270,7 @@ void PlatformManager::registerGuest(float deltaTime) {
     }
     registrationInProgress = true;
     std::weak_ptr<int> alive = lifeToken;
-    RegisterDevice(deviceId.value_or(""),
+    RegisterDevice(DeviceId().value_or(""),
                    [this, alive](const std::optional<std::string>& id, const std::optional<std::string>& token) {
                        if (alive.expired()) return;
                        onRegisterDone(id, token);
@@ -292,9 +303,8 @@ void PlatformManager::onRegisterDone(const std::optional<std::string>& id, const
 
 // ---- the network account ---------------------------------------------------------------
 
-void PlatformManager::AddGameToNetworkUser(const std::string& gameUserId, const std::string&) {
-    // The network manager has no save-slot call on this build.
-    engine::Log::Info("PlatformManager: save slot " + gameUserId + " not added, the network cannot add save slots");
+void PlatformManager::AddGameToNetworkUser(const std::string& gameUserId, const std::string& authToken) {
+    if (auto* network = kazManager()) network->AddGame(gameUserId, authToken, std::nullopt, nullptr);
 }
 
 engine::Routine PlatformManager::updateVeskHubMeta() {

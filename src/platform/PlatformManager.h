@@ -24,16 +24,19 @@
 // frame boundary, which wipes the stored settings, so the sign-in providers'
 // settings are written back, and the identity loaded again, in the frame
 // after the call.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Component.h"
 #include "engine/OrderedMap.h"
 #include "engine/Signal.h"
 #include "platform/IAdProvider.h"
+#include "platform/IPurchaseProvider.h"
 #include "platform/SocialAuthProvider.h"
 
 namespace kaz {
@@ -74,7 +77,8 @@ public:
     const std::string& GameAuthToken() const { return gameAuthToken; }
     void SetGameAuthToken(std::string value) { gameAuthToken = std::move(value); }
     // The push registration token; none until the push service has one.
-    const std::optional<std::string>& DeviceId() const { return deviceId; }
+    // (Read from the FirebaseManager on this object; SetDeviceId overrides it.)
+    std::optional<std::string> DeviceId() const;
     const std::optional<std::string>& AdvertisingId() const { return advertisingId; }
     void SetAdvertisingId(std::optional<std::string> value) { advertisingId = std::move(value); }
     // Sets AdvertisingId from the platform plug-in (at start and after a consent change).
@@ -106,6 +110,20 @@ public:
     std::optional<std::string> SignInIcon(const std::string& method) const;
     std::optional<std::string> AchievementIcon(const std::string& service) const;
     std::optional<std::string> LeaderboardIcon(const std::string& service) const;
+
+    // ---- sign-in orchestration (PlatformManagerSignIn.cpp) -------------------------
+    // The network login starts when every registered provider has reported
+    // since the last reset (each start-up check, sign-in or re-login reports
+    // once); a provider that never reports holds that round back.
+    // Interactive sign-in with one provider; every other provider re-adds its login.
+    void SocialSignIn(const std::string& authMethod);
+    // Signs one provider out; ActiveAuthMethod becomes the last provider still signed in.
+    void SocialSignOut(const std::string& authMethod);
+    // The network login answered an authentication failure: every provider
+    // re-adds its login and the login that follows is a retry.
+    void RetryLoginAfterAuthFail();
+    // Each provider's login record in registration order; a provider without one is skipped.
+    std::vector<kaz::AuthenticationLoginMethod> GetAuthenticationLoginMethods() const;
 
     // Nothing in the game raises it; kept for the hub.
     NewerSaveGamesAvailable OnNewerSaveGamesAvailable;
@@ -146,6 +164,37 @@ private:
 public:
     // ---- end of rewarded video -------------------------------------------------
 
+    // ---- store purchases (PlatformManagerPurchase.cpp) -------------------------------
+    // The purchase provider: the MobileIAPProvider on this object, added at
+    // start or by the first call. Tests may set their own (not owned; null
+    // goes back to the component).
+    IPurchaseProvider& PurchaseProvider();
+    void SetPurchaseProvider(IPurchaseProvider* provider) { purchaseProvider = provider; }
+    void StartPurchaseProvider();
+    // Buys the product of the transaction definition; the callback gets the
+    // one answer of this purchase on the main thread (an id without
+    // definition answers failure at once).
+    virtual void Purchase(const std::string& transactionId, PurchaseCallback callback);
+    // At least one product has been fetched from the store.
+    virtual bool GetPurchaseProviderInitialized() const;
+    void RestorePurchases();
+    // (price text, a real price); an id without definition gives the placeholder.
+    std::pair<std::string, bool> GetAsRealMoneyString(const std::string& transactionId);
+    std::string GetCurrency(const std::string& transactionId);
+    std::int64_t GetPrice(const std::string& transactionId);
+    std::string GetAsRealMoneyDiffString(const std::string& transactionId1, const std::string& transactionId2);
+
+private:
+    // Calls the callback of the purchase that ended.
+    void onAfterPurchase(const PurchaseCallback& callback, bool purchaseSuccess, bool validationSuccess,
+                         const std::optional<std::string>& transactionId);
+    std::shared_ptr<TransactionDefinition> purchaseDefinition(const std::string& transactionId) const;
+
+    IPurchaseProvider* purchaseProvider = nullptr;
+    // Answers from a provider that outlives this manager see it expired.
+    std::shared_ptr<int> purchaseLifeToken = std::make_shared<int>(0);
+
+public:
     // Makes the language the localisation's current one and resets the
     // number and date culture.
     void SetLanguage(const std::string& newLanguage);
@@ -169,6 +218,15 @@ protected:
     virtual void RegisterDevice(const std::string& pushToken, RegisterDone done);
     // Adds the game user to the signed-in network account.
     virtual void AddGameToNetworkUser(const std::string& gameUserId, const std::string& authToken);
+    // Registers the sign-in providers ("KAZ", "Email", and with cloud save
+    // "Google Play Games" and "Facebook"; one registered before is kept) and
+    // subscribes to their reports.
+    void initializeAuthMethods();
+    // The provider of a registry key; null when this build has none for it
+    // (it is then not registered).
+    virtual std::shared_ptr<SocialAuthProvider> CreateAuthProvider(const std::string& key);
+    // The common report handler of the providers.
+    void onAuthProviderFinished(bool success);
     // The handler of the network's user change.
     void OnKazUserChanged(const std::shared_ptr<kaz::KazUser>& user, const std::shared_ptr<kaz::KazUser>& oldUser);
 
@@ -203,6 +261,11 @@ private:
     engine::RoutineHandle metaRoutine;
     engine::RoutineHandle switchRoutine;
     engine::Connection userChangedConnection;
+    // Sign-in rounds: reports counted since the last reset, and whether the
+    // next network login is a retry.
+    int finishedAuthProviders = 0;
+    bool retryingLogin = false;
+    engine::Connections authProviderConnections;
     kaz::KazManager* connectedNetwork = nullptr;
 };
 

@@ -1,13 +1,26 @@
 #include "platform/PrivacyHelper.h"
 
 #include <cstdint>
+#include <functional>
+#include <thread>
 
 #include "engine/Application.h"
 #include "engine/Device.h"
+#include "engine/Engine.h"
+#include "engine/Json.h"
+#include "engine/Localization.h"
 #include "engine/Log.h"
+#include "engine/Numerics.h"
 #include "engine/Settings.h"
 #include "framework/Constants.h"
+#include "framework/DataManager.h"
+#include "framework/LocaHelper.h"
 #include "framework/MainThreadDispatcher.h"
+#include "framework/PrylMain.h"
+#include "network/KazManager.h"
+#include "network/KazUser.h"
+#include "platform/PlatformManager.h"
+#include "platform/Tracking.h"
 #include "sdk/ConsentSdk.h"
 #include "sdk/Services.h"
 
@@ -17,65 +30,233 @@ namespace {
 
 // Which run of the helper an answer belongs to; Reset starts a new one.
 std::atomic<std::uint64_t> generation{1};
-std::atomic<bool> updateStarted{false};
-std::atomic<bool> optionKnown{false};
+std::atomic<bool> consentStatusRequested{false};
+std::atomic<bool> consentStatusReady{false};
+std::atomic<int> webViewRetryCount{0};
+// The thread the game calls the helper on; answers arriving on another one
+// are handed to the main thread.
+std::atomic<std::thread::id> mainThread{};
 
-void RefreshConsent() { PrivacyHelper::AnalyticsConsent.store(!PrivacyHelper::ConsentDataMissing()); }
+constexpr const char* NoPurposes = "0000000000";
+constexpr const char* AllPurposes = "1111111111";
 
-void OptionKnown(std::uint64_t run) {
-    if (run != generation.load()) return;
-    optionKnown.store(true);
-    RefreshConsent();
+void noteMainThread() { mainThread.store(std::this_thread::get_id()); }
+
+// Runs the action on the main thread, at once when already there; dropped
+// when the helper was reset in between.
+void onMain(std::uint64_t run, std::function<void()> action) {
+    auto guarded = [run, action = std::move(action)] {
+        if (run == generation.load()) action();
+    };
+    if (std::this_thread::get_id() == mainThread.load()) guarded();
+    else MainThreadDispatcher::ExecuteOnMainThread(std::move(guarded));
 }
 
-void ShowFormOnMainThread(std::uint64_t run) {
-    MainThreadDispatcher::ExecuteOnMainThread([run] {
-        if (run != generation.load()) return;
-        sdk::Services::Consent().ShowConsentForm([run](const std::optional<std::string>& error) {
-            if (error) engine::Log::Warning("Consent form error: " + *error);
-            OptionKnown(run);
-        });
-    });
+sdk::ConsentSdk::FormCallback formDone(std::uint64_t run) {
+    return [run](const std::optional<std::string>& error) {
+        onMain(run, [error] { PrivacyHelper::OnConsentSelected(error); });
+    };
+}
+
+engine::Routine retryFormLater(std::uint64_t run) {
+    co_await engine::WaitRealtime{PrivacyHelper::WebViewRetryDelaySeconds};
+    if (run != generation.load()) co_return;
+    sdk::Services::Consent().LoadAndShowConsentFormIfRequired(formDone(run));
+}
+
+engine::Routine dumpLater(double seconds, std::string tag) {
+    co_await engine::WaitRealtime{seconds};
+    PrivacyHelper::DumpConsentStorage(tag);
+}
+
+bool purposeGranted(const std::string& purposes, std::size_t position) {
+    return purposes.size() > position && purposes[position] == '1';
+}
+
+std::string translated(const std::string& key) {
+    return engine::Localization::Instance().Translate(key).value_or("");
+}
+
+std::string replaceAll(std::string_view text, std::string_view from, std::string_view to) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t start = 0;
+    for (std::size_t at = text.find(from); at != std::string_view::npos; at = text.find(from, start)) {
+        out.append(text.substr(start, at - start));
+        out.append(to);
+        start = at + from.size();
+    }
+    out.append(text.substr(start));
+    return out;
+}
+
+// "p" when the player paid real money at some point, else "f".
+std::string payerMark() {
+    auto* main = PrylMain<>::Instance();
+    auto* data = main ? main->DataManager() : nullptr;
+    if (!data || !data->CurrentData) return "f";
+    try {
+        if (data->ContainsTransactionDefinition("RLM") && data->GetItemAmount("RLM") != 0) return "p";
+    } catch (const std::exception& e) {
+        engine::Log::Warning(std::string("PrivacyHelper::constructDeviceInfo ") + e.what());
+    }
+    return "f";
 }
 
 }  // namespace
 
 std::optional<std::string> PrivacyHelper::GetPrivacyOption() {
-    if (!updateStarted.exchange(true)) {
+    noteMainThread();
+    if (!consentStatusRequested.exchange(true)) {
         const std::uint64_t run = generation.load();
         sdk::Services::Consent().RequestConsentInfoUpdate([run](const sdk::ConsentUpdateResult& result) {
-            if (!result.Ok()) {
-                engine::Log::Warning("Consent information update failed: " + *result.Error);
-                OptionKnown(run);
-            } else if (result.Status == sdk::ConsentStatus::Required) {
-                ShowFormOnMainThread(run);
-            } else {
-                OptionKnown(run);
-            }
+            onMain(run, [run, result] {
+                if (!result.Ok()) {
+                    engine::Log::Warning("Consent information update failed: " + *result.Error);
+                    consentStatusReady.store(true);
+                    OnConsentSelected(result.Error);
+                    return;
+                }
+                sdk::Services::Consent().LoadAndShowConsentFormIfRequired(formDone(run));
+            });
         });
     }
-    if (!optionKnown.load()) return std::nullopt;
+    if (!consentStatusReady.load()) return std::nullopt;
     return std::string(TailoredOption);
+}
+
+bool PrivacyHelper::PlayerNeedsToConfirmNativePermission() {
+    return sdk::Services::Consent().PrivacyOptionsRequirementStatus() == sdk::PrivacyOptionsRequirement::Required;
 }
 
 void PrivacyHelper::SelectPrivacyOption(const std::optional<std::string>& transactionId,
                                         const std::optional<std::string>& nativeDeclinedId) {
-    if (!transactionId && !nativeDeclinedId) {
-        const std::uint64_t run = generation.load();
-        sdk::Services::Consent().ShowConsentForm([run](const std::optional<std::string>& error) {
-            if (error) engine::Log::Warning("Consent form error: " + *error);
-            if (run == generation.load()) RefreshConsent();
-        });
+    noteMainThread();
+    if (transactionId || nativeDeclinedId) return;
+    sdk::Services::Consent().ShowPrivacyOptionsForm(formDone(generation.load()));
+}
+
+void PrivacyHelper::OnConsentSelected(const std::optional<std::string>& formError) {
+    const std::uint64_t run = generation.load();
+    if (formError && formError->find("timed out") != std::string::npos &&
+        webViewRetryCount.load() < MAX_WEBVIEW_RETRIES) {
+        webViewRetryCount.fetch_add(1);
+        engine::Log::Warning("Consent form timed out, showing it again: " + *formError);
+        if (auto* e = engine::Engine::Instance()) e->StartRoutine(retryFormLater(run));
+        else sdk::Services::Consent().LoadAndShowConsentFormIfRequired(formDone(run));
         return;
     }
-    engine::Log::Info("Privacy option selected: " + transactionId.value_or("") + ", " + nativeDeclinedId.value_or(""));
-    OptionKnown(generation.load());
+    if (formError) engine::Log::Warning("Consent form error: " + *formError);
+
+    const auto& prefs = engine::Settings::Shared();
+    std::string purposes = prefs.GetString(sdk::ConsentSdk::PurposeConsentsKey, "");
+    if (formError && purposes.empty()) {
+        purposes = NoPurposes;
+    } else {
+        if (prefs.GetInt(sdk::ConsentSdk::GdprAppliesKey, 0) != 1) purposes = AllPurposes;
+        if (purposes.size() < 6) purposes = NoPurposes;
+    }
+    const bool p1 = purposeGranted(purposes, 0);
+    const bool p3 = purposeGranted(purposes, 2);
+    const bool p4 = purposeGranted(purposes, 3);
+    const bool p7 = purposeGranted(purposes, 6);
+
+    AnalyticsConsent.store(p1);
+    PersonalizationConsent.store(p3 && p4);
+    Tracking::SetConsent(p1, p1, p1 && p7, p3 && p4);
+
+    if (auto* main = PrylMain<>::Instance(); main && main->PlatformManager())
+        main->PlatformManager()->RefetchAdvertisingId();
+
+    auto& consent = sdk::Services::Consent();
+    if (!formError && consent.Status() == sdk::ConsentStatus::Obtained) {
+        consent.RequestConsentInfoUpdate([](const sdk::ConsentUpdateResult& result) {
+            if (result.Ok()) engine::Log::Info("Consent status after the choice: " + engine::EnumName(result.Status));
+            else engine::Log::Info("Consent status after the choice: unknown (" + *result.Error + ")");
+        });
+    }
+    consentStatusReady.store(true);
 }
 
 bool PrivacyHelper::ConsentDataMissing() {
-    auto& prefs = engine::Settings::Shared();
+    const auto& prefs = engine::Settings::Shared();
     return prefs.GetInt(sdk::ConsentSdk::GdprAppliesKey, 0) == 1 &&
            prefs.GetString(sdk::ConsentSdk::PurposeConsentsKey, "").empty();
+}
+
+std::string PrivacyHelper::BuildPrivacyString(const std::vector<std::string>& privacyParts, int indent,
+                                              bool inEditor) {
+    const std::string linkText =
+        translated(inEditor ? "PrivacyOpenProcessorPolicy" : "PrivacyRedirectToWebVersion");
+    std::string text;
+    for (const auto& part : privacyParts) {
+        const std::string name = engine::Localization::Instance().Translate(part).value_or(part);
+        const std::string description = translated(part + "Description");
+        if (description.empty()) {
+            text += name + "<br>";
+        } else {
+            text += name + ": <indent=" + std::to_string(indent) + "%>" + description;
+            const std::string link = translated(part + "Link");
+            if (!link.empty()) {
+                if (inEditor) text += " <a href=\"http://" + link + "\" target=\"_blank\">" + linkText + "</a>";
+                else text += linkText;
+            }
+            text += "</indent><br>";
+        }
+        text += "<br>";
+    }
+    if (!inEditor) text += translated("PrivacyWebLinkHeader") + "<br>";
+    return text;
+}
+
+std::string PrivacyHelper::constructDeviceInfo(const std::string& bodyText) {
+    std::string text = replaceAll(bodyText, "<br>", "\n");
+
+    auto* main = PrylMain<>::Instance();
+    auto* platform = main ? main->PlatformManager() : nullptr;
+    const auto* constants = Constants::HasInstance() ? &Constants::Instance() : nullptr;
+
+    text += "\n" + std::string(48, '-') + "\n";
+    text += "AppVer: " + (constants ? constants->Get(Constants::Type::GamePrefix).value_or("") : std::string()) +
+            (constants ? constants->GetFullVersion() : std::string()) + payerMark() + "\n";
+    text += "UserId: " + (platform ? platform->UserId() : std::string()) + "\n";
+    if (platform && platform->AdvertisingId() && !platform->AdvertisingId()->empty())
+        text += "AdvertisingId: " + *platform->AdvertisingId() + "\n";
+    std::string identities;
+    if (auto* network = main ? main->KazManager() : nullptr; network && network->KazUser()) {
+        for (const auto& identity : network->KazUser()->identities)
+            identities += (identities.empty() ? "" : ", ") + identity;
+    }
+    text += "IdentIds: " + identities + "\n";
+    const auto& settings = engine::Settings::Main();
+    text += "VeskHubId: " + settings.GetString("VESKHUB_USER_ID", "") + "\n";
+    text += "AdditionalIDs: " + settings.GetString(PlatformManager::KNOWN_USER_IDS, "") + "\n";
+    const auto safe = engine::Device::SafeArea();
+    // No canvas scaler on this build: the interface is drawn at scale 1.
+    text += "Screen: " + std::to_string(engine::Device::ScreenWidth()) + "x" +
+            std::to_string(engine::Device::ScreenHeight()) + ", dpi " +
+            engine::num::FormatInvariant(engine::Device::Dpi()) + ", scaling 1, safeArea (x:" +
+            engine::num::FormatFixed(safe.X, 2) + ", y:" + engine::num::FormatFixed(safe.Y, 2) +
+            ", width:" + engine::num::FormatFixed(safe.Width, 2) +
+            ", height:" + engine::num::FormatFixed(safe.Height, 2) + ")\n";
+    text += "Lang: " + LocaHelper::Get2LetterISOCodeFromSystemLanguage() + "\n";
+    text += "System: " + engine::Device::OperatingSystem() + "\n";
+    text += "Device: " + engine::Device::Model() + "\n";
+    return escapeURL(text);
+}
+
+void PrivacyHelper::SendEmailToSupport(const std::string& subjectText, const std::string& bodyText,
+                                       const std::optional<std::string>& email) {
+    std::string address;
+    if (email) {
+        address = *email;
+    } else {
+        auto configured = Constants::HasInstance() ? Constants::Instance().Get(Constants::Type::SupportMail)
+                                                   : std::optional<std::string>();
+        address = configured && !configured->empty() ? *configured : DefaultSupportMail;
+    }
+    engine::Application::OpenURL("mailto:" + address + "?body=" + constructDeviceInfo(bodyText) +
+                                 "&subject=" + escapeURL(subjectText));
 }
 
 void PrivacyHelper::OpenStorePage() {
@@ -84,26 +265,41 @@ void PrivacyHelper::OpenStorePage() {
     engine::Application::OpenURL(url);
 }
 
-void PrivacyHelper::SendEmailToSupport(const std::string& subjectText, const std::string& bodyText,
-                                       const std::optional<std::string>& email) {
-    std::string recipient;
-    if (email) {
-        recipient = *email;
-    } else {
-        auto configured = Constants::Instance().Get(Constants::Type::SupportMail);
-        recipient = configured && !configured->empty() ? *configured : DefaultSupportMail;
-    }
-    const std::string device = "Device: " + engine::Device::Model() + "\nOS: " + engine::Device::OperatingSystem() +
-                               "\nApp: " + engine::Device::AppIdentifier() + " " + engine::Device::AppVersion() +
-                               "\nLanguage: " + engine::Device::SystemLanguage() + "\n\n";
-    engine::Application::OpenURL(engine::Application::MailtoUrl(recipient, subjectText, device + bodyText));
+std::string PrivacyHelper::escapeURL(std::string_view text) { return engine::Application::PercentEncode(text); }
+
+void PrivacyHelper::DumpConsentStorage(const std::string& tag) {
+    const auto& consent = sdk::Services::Consent();
+    const auto& prefs = engine::Settings::Shared();
+    std::string line = "[" + tag + "] consent status " + engine::EnumName(consent.Status()) + ", can request ads " +
+                       (consent.CanRequestAds() ? "true" : "false");
+    line += ", CmpSdkID " + std::to_string(prefs.GetInt("IABTCF_CmpSdkID", -1));
+    line += ", CmpSdkVersion " + std::to_string(prefs.GetInt("IABTCF_CmpSdkVersion", -1));
+    line += ", PolicyVersion " + std::to_string(prefs.GetInt("IABTCF_PolicyVersion", -1));
+    line += ", gdprApplies " + std::to_string(prefs.GetInt(sdk::ConsentSdk::GdprAppliesKey, -1));
+    line += ", PurposeConsents " + prefs.GetString(sdk::ConsentSdk::PurposeConsentsKey, "");
+    line += ", TCString length " + std::to_string(prefs.GetString(TCStringKey, "").size());
+    line += ", AddtlConsent length " + std::to_string(prefs.GetString("IABTCF_AddtlConsent", "").size());
+    line += ", GPP " + prefs.GetString("IABGPP_HDR_GppString", "");
+    engine::Log::Info(line);
 }
+
+void PrivacyHelper::DelayedDump(double seconds) {
+    if (auto* e = engine::Engine::Instance()) e->StartRoutine(dumpLater(seconds, "Delayed"));
+    else DumpConsentStorage("Delayed");
+}
+
+bool PrivacyHelper::ConsentStatusRequested() { return consentStatusRequested.load(); }
+bool PrivacyHelper::ConsentStatusReady() { return consentStatusReady.load(); }
+int PrivacyHelper::WebViewRetryCount() { return webViewRetryCount.load(); }
 
 void PrivacyHelper::Reset() {
     generation.fetch_add(1);
-    updateStarted.store(false);
-    optionKnown.store(false);
+    consentStatusRequested.store(false);
+    consentStatusReady.store(false);
+    webViewRetryCount.store(0);
     AnalyticsConsent.store(false);
+    PersonalizationConsent.store(false);
+    SetDoNotSell.store(false);
 }
 
 }  // namespace pryl

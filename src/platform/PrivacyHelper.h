@@ -3,46 +3,96 @@
 // the ways out of the app that the loading and options screens offer (store
 // page, support mail).
 //
-// GetPrivacyOption starts the consent-information update on its first call;
-// when the SDK says consent is required, the consent form is shown (on the
-// main thread). The option is known once the update has ended and, where a
-// form was needed, the form was dismissed. A failed update counts as ended,
-// so a start without network is never held up by it. SDK callbacks may come
-// on any thread: they only set flags or queue work for the main thread.
+// Consent flow, once per run: the first GetPrivacyOption starts the
+// consent-information update; when it ends, the consent form is shown if the
+// SDK says it is required; every end of a form (and a failed update) goes
+// through OnConsentSelected, which turns the stored purpose string
+// ("IABTCF_PurposeConsents", purpose n at position n - 1) into the consent
+// flags, hands them to the analytics facade and refetches the advertising id.
+// From then on GetPrivacyOption answers "tailored" for the rest of the run.
+//   - the consent rules do not apply ("IABTCF_gdprApplies" is not 1) and the
+//     flow ended without error: everything granted;
+//   - an error with nothing stored, or a purpose string shorter than 6
+//     characters: nothing granted;
+//   - a form that timed out is shown again 2 s (real time) later, at most twice.
+// The computed purposes are never written back: the stored values stay the
+// SDK's own, so the start-up can still tell that consent data are missing.
+//
+// SDK answers may come on any thread: they are handed to the main thread,
+// where the flags are computed (at once when the answer comes on it).
 #include <atomic>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace pryl {
 
 class PrivacyHelper {
 public:
-    // The one option this game offers once the consent status is known.
+    // The one option this game offers once the consent flow has finished.
     static constexpr const char* TailoredOption = "tailored";
+    // Preference keys of the tracking-authorisation answer (no prompt on this platform).
+    static constexpr const char* PrivacyOptionKey = "PrivacyOption";
+    static constexpr const char* IOS14ConsentStatusKey = "IOS14ConsentStatus";
+    // The TC string itself; read only for diagnostics.
+    static constexpr const char* TCStringKey = "IABTCF_TCString";
     // Recipient of the support mail when the configuration has none.
     static constexpr const char* DefaultSupportMail = "support@tembric.com";
+    // Form retries after a time-out, and the real-time wait before each.
+    static constexpr int MAX_WEBVIEW_RETRIES = 2;
+    static constexpr double WebViewRetryDelaySeconds = 2.0;
 
-    // The player allowed analytics.
+    // TCF purpose 1 (store and access information on a device).
     static inline std::atomic<bool> AnalyticsConsent{false};
+    // TCF purposes 3 and 4 (personalised ads profile and selection).
+    static inline std::atomic<bool> PersonalizationConsent{false};
+    // Handed to the ad SDK; nothing in the game sets it.
+    static inline std::atomic<bool> SetDoNotSell{false};
 
-    // "tailored" once the consent status is known, nullopt before.
+    // "tailored" once the consent flow has finished this run, nullopt before.
+    // The first call starts the flow. Main thread.
     static std::optional<std::string> GetPrivacyOption();
-    // With both ids null: shows the consent form again. Otherwise the
-    // loading screen's choice of an option is noted.
+    // The SDK says the options screen must offer the privacy options.
+    static bool PlayerNeedsToConfirmNativePermission();
+    // With both ids null: opens the privacy-options form, whose end
+    // recomputes the flags. Any other argument does nothing on this platform.
     static void SelectPrivacyOption(const std::optional<std::string>& transactionId,
                                     const std::optional<std::string>& nativeDeclinedId);
+    // The end of every form and of a failed update. Main thread.
+    static void OnConsentSelected(const std::optional<std::string>& formError);
     // Consent data are missing: the rules apply ("IABTCF_gdprApplies" is 1)
-    // and no purpose consents are stored.
+    // and no purpose consents are stored. The start-up waits on it.
     static bool ConsentDataMissing();
 
-    static void OpenStorePage();
+    // The rich-text privacy list of the options screen: per part key its
+    // translated name and, when it has one, its description indented by
+    // `indent` percent with a link to its processor's policy. The editor
+    // writes real hyperlinks; a device only the link text.
+    static std::string BuildPrivacyString(const std::vector<std::string>& privacyParts, int indent,
+                                          bool inEditor = false);
+    // The body (with "<br>" as line feeds) followed by a block of diagnostic
+    // lines (version, ids, screen, language, device), URL-escaped.
+    static std::string constructDeviceInfo(const std::string& bodyText);
     // A mail draft to email, else the configured SupportMail, else the
-    // built-in address; the body starts with a block of device information.
+    // built-in address; the body ends with the diagnostic block.
     static void SendEmailToSupport(const std::string& subjectText, const std::string& bodyText,
                                    const std::optional<std::string>& email);
+    static void OpenStorePage();
+    // Percent-encoding of everything but the unreserved characters; spaces
+    // become "%20".
+    static std::string escapeURL(std::string_view text);
+    // Logs the consent status and the stored TCF values (lengths only for the
+    // long strings); DelayedDump does it after a real-time delay.
+    static void DumpConsentStorage(const std::string& tag);
+    static void DelayedDump(double seconds);
 
-    // Forgets the update and the choice (a new run in the same process:
-    // tests). Answers still on their way from before are ignored.
+    static bool ConsentStatusRequested();
+    static bool ConsentStatusReady();
+    static int WebViewRetryCount();
+
+    // Forgets the flow and the flags (a new run in the same process: tests).
+    // Answers still on their way from before are ignored.
     static void Reset();
 };
 

@@ -4,12 +4,19 @@
 // sign-in state in stored settings; getPlayerPrefValues hands those entries
 // over so that a switch of the game's user can write them back after the
 // settings were wiped.
+//
+// Reports: a provider raises OnAuthenticationFinished once per sign-in
+// attempt (SignIn), re-login (ReAddLogin) and start-up check (StartUpCheck),
+// on the main thread. The platform manager starts the network login when
+// every registered provider has reported, so a provider that does not report
+// holds the login of that round back.
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "engine/OrderedMap.h"
 #include "engine/Signal.h"
+#include "network/AuthenticationLoginMethod.h"
 
 namespace pryl {
 
@@ -30,11 +37,19 @@ public:
     virtual std::optional<std::string> AchievementIcon() const { return std::nullopt; }
     virtual std::optional<std::string> LeaderboardIcon() const { return std::nullopt; }
     virtual std::optional<std::string> SignInIcon() const { return std::nullopt; }
+    // The provider's check when the scene starts (after the platform manager
+    // subscribed to its reports); reports when done.
+    virtual void StartUpCheck() {}
+    // Refreshes the stored sign-in without the player, then reports.
     virtual void ReAddLogin() {}
+    // The interactive sign-in, then reports.
     virtual void SignIn() {}
+    // Forgets the sign-in (no report).
     virtual void SignOut() {}
     virtual void OnAchievement() {}
     virtual void OnLeaderboards() {}
+    // The login record for the network login; none when there is nothing to send.
+    virtual std::optional<kaz::AuthenticationLoginMethod> getAuthenticationLogin() { return std::nullopt; }
     // The provider's own stored-settings entries that exist, by key.
     virtual engine::OrderedMap<std::string, std::string> getPlayerPrefValues() const { return {}; }
 };

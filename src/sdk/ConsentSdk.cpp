@@ -1,5 +1,7 @@
 #include "sdk/ConsentSdk.h"
 
+#include <utility>
+
 #include "engine/Settings.h"
 
 namespace sdk {
@@ -9,6 +11,14 @@ void ConsentSdk::StoreChoice(bool gdprApplies, std::string_view purposeConsents)
     prefs.SetInt(GdprAppliesKey, gdprApplies ? 1 : 0);
     prefs.SetString(PurposeConsentsKey, purposeConsents);
     prefs.Flush();
+}
+
+void ConsentSdk::LoadAndShowConsentFormIfRequired(FormCallback dismissed) {
+    if (Status() == ConsentStatus::Required) {
+        ShowConsentForm(std::move(dismissed));
+        return;
+    }
+    if (dismissed) dismissed(std::nullopt);
 }
 
 }  // namespace sdk

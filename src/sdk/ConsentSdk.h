@@ -11,12 +11,17 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/Json.h"
 
 namespace sdk {
 
 enum class ConsentStatus { Unknown, Required, NotRequired, Obtained };
+
+// Whether the app must offer the player a way back into the privacy options
+// (an entry in the options screen).
+enum class PrivacyOptionsRequirement { Unknown, NotRequired, Required };
 
 struct ConsentUpdateResult {
     ConsentStatus Status = ConsentStatus::Unknown;
@@ -45,6 +50,19 @@ public:
     // Shows the consent form; the choice goes to the shared preferences
     // before `dismissed` is called (exactly once).
     virtual void ShowConsentForm(FormCallback dismissed) = 0;
+    // Loads and shows the consent form only when the last update said it is
+    // required; otherwise `dismissed` is called at once without error.
+    virtual void LoadAndShowConsentFormIfRequired(FormCallback dismissed);
+    // The privacy-options form (the player revisits the choice). By default
+    // the consent form itself, which writes the choice the same way.
+    virtual void ShowPrivacyOptionsForm(FormCallback dismissed) { ShowConsentForm(std::move(dismissed)); }
+    virtual PrivacyOptionsRequirement PrivacyOptionsRequirementStatus() const {
+        return PrivacyOptionsRequirement::Unknown;
+    }
+    // Ads may be requested: the consent is obtained or not needed.
+    virtual bool CanRequestAds() const {
+        return Status() == ConsentStatus::Obtained || Status() == ConsentStatus::NotRequired;
+    }
 
     // Writes a choice the way the SDK keeps it, and saves the preferences.
     static void StoreChoice(bool gdprApplies, std::string_view purposeConsents);
@@ -53,3 +71,4 @@ public:
 }  // namespace sdk
 
 JSON_ENUM_NAMES(sdk::ConsentStatus, Unknown, Required, NotRequired, Obtained)
+JSON_ENUM_NAMES(sdk::PrivacyOptionsRequirement, Unknown, NotRequired, Required)

@@ -15,6 +15,10 @@ public:
     void RequestConsentInfoUpdate(UpdateCallback done) override;
     ConsentStatus Status() const override { return status.load(); }
     void ShowConsentForm(FormCallback dismissed) override;
+    // Nothing to revisit offline.
+    PrivacyOptionsRequirement PrivacyOptionsRequirementStatus() const override {
+        return PrivacyOptionsRequirement::NotRequired;
+    }
 
     int FormsShown() const { return formsShown.load(); }
 

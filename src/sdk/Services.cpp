@@ -5,10 +5,15 @@
 
 #include "sdk/NullAdMediationSdk.h"
 #include "sdk/NullAnalyticsSdk.h"
+#include "sdk/NullAppLinkSdk.h"
+#include "sdk/NullAttributionSdk.h"
 #include "sdk/NullConsentSdk.h"
 #include "sdk/NullLocalNotificationSdk.h"
 #include "sdk/NullMeasurementSdk.h"
+#include "sdk/NullPushMessagingSdk.h"
 #include "sdk/NullRemoteConfigSdk.h"
+#include "sdk/NullSocialSdk.h"
+#include "sdk/NullStoreSdk.h"
 
 namespace sdk {
 
@@ -63,6 +68,31 @@ Slot<AdMediationSdk, NullAdMediationSdk>& AdMediationSlot() {
     return slot;
 }
 
+Slot<StoreSdk, NullStoreSdk>& StoreSlot() {
+    static Slot<StoreSdk, NullStoreSdk> slot;
+    return slot;
+}
+
+Slot<PushMessagingSdk, NullPushMessagingSdk>& PushSlot() {
+    static Slot<PushMessagingSdk, NullPushMessagingSdk> slot;
+    return slot;
+}
+
+Slot<AppLinkSdk, NullAppLinkSdk>& AppLinksSlot() {
+    static Slot<AppLinkSdk, NullAppLinkSdk> slot;
+    return slot;
+}
+
+Slot<SocialSdk, NullSocialSdk>& SocialSlot() {
+    static Slot<SocialSdk, NullSocialSdk> slot;
+    return slot;
+}
+
+Slot<AttributionSdk, NullAttributionSdk>& AttributionSlot() {
+    static Slot<AttributionSdk, NullAttributionSdk> slot;
+    return slot;
+}
+
 }  // namespace
 
 AnalyticsSdk& Services::Analytics() { return AnalyticsSlot().Get(); }
@@ -71,6 +101,11 @@ ConsentSdk& Services::Consent() { return ConsentSlot().Get(); }
 RemoteConfigSdk& Services::RemoteConfig() { return RemoteConfigSlot().Get(); }
 LocalNotificationSdk& Services::LocalNotifications() { return LocalNotificationsSlot().Get(); }
 AdMediationSdk& Services::AdMediation() { return AdMediationSlot().Get(); }
+StoreSdk& Services::Store() { return StoreSlot().Get(); }
+PushMessagingSdk& Services::Push() { return PushSlot().Get(); }
+AppLinkSdk& Services::AppLinks() { return AppLinksSlot().Get(); }
+SocialSdk& Services::Social() { return SocialSlot().Get(); }
+AttributionSdk& Services::Attribution() { return AttributionSlot().Get(); }
 
 void Services::SetAnalytics(std::shared_ptr<AnalyticsSdk> impl) { AnalyticsSlot().Set(std::move(impl)); }
 void Services::SetMeasurement(std::shared_ptr<MeasurementSdk> impl) { MeasurementSlot().Set(std::move(impl)); }
@@ -80,6 +115,11 @@ void Services::SetLocalNotifications(std::shared_ptr<LocalNotificationSdk> impl)
     LocalNotificationsSlot().Set(std::move(impl));
 }
 void Services::SetAdMediation(std::shared_ptr<AdMediationSdk> impl) { AdMediationSlot().Set(std::move(impl)); }
+void Services::SetStore(std::shared_ptr<StoreSdk> impl) { StoreSlot().Set(std::move(impl)); }
+void Services::SetPush(std::shared_ptr<PushMessagingSdk> impl) { PushSlot().Set(std::move(impl)); }
+void Services::SetAppLinks(std::shared_ptr<AppLinkSdk> impl) { AppLinksSlot().Set(std::move(impl)); }
+void Services::SetSocial(std::shared_ptr<SocialSdk> impl) { SocialSlot().Set(std::move(impl)); }
+void Services::SetAttribution(std::shared_ptr<AttributionSdk> impl) { AttributionSlot().Set(std::move(impl)); }
 
 void Services::Reset() {
     SetAnalytics(nullptr);
@@ -88,6 +128,11 @@ void Services::Reset() {
     SetRemoteConfig(nullptr);
     SetLocalNotifications(nullptr);
     SetAdMediation(nullptr);
+    SetStore(nullptr);
+    SetPush(nullptr);
+    SetAppLinks(nullptr);
+    SetSocial(nullptr);
+    SetAttribution(nullptr);
 }
 
 }  // namespace sdk

@@ -180,7 +180,7 @@ TEST(StartupStates, AGameWithoutRootScreenModelEndsTheApplicationOnce) {
     ASSERT_TRUE(mail);
     EXPECT_EQ(mail->To, "support@tembric.com");
     EXPECT_EQ(mail->Subject, "Game crash");
-    EXPECT_TRUE(mail->Body.ends_with("Unhandled loading error"));
+    EXPECT_TRUE(mail->Body.starts_with("Unhandled loading error\n"));
     EXPECT_EQ(recorded[1].Kind, engine::ApplicationRequest::Quit);
     EXPECT_EQ(Count(h.Tracking.Provider->Calls(), R"(Event LoadingFailed {"UserId":"0"})"), 1);
 }

@@ -283,7 +283,7 @@ TEST(QelMain, TutorialCharacterPackOpensIntoANewCharacter) {
     auto bundle = std::dynamic_pointer_cast<qel::display::CharacterBundleContext>(s.h.Popups.PopupContext("CharacterBundle"));
     ASSERT_NE(bundle, nullptr);
     ASSERT_EQ(bundle->Characters.size(), 1u);
-    EXPECT_EQ(bundle->Characters[0]->CharacterId.Get(), "Character001");
+    EXPECT_EQ(bundle->Characters[0]->Name.Get(), "Character001");
     EXPECT_TRUE(bundle->Characters[0]->IsNew.Get());
     EXPECT_FALSE(bundle->Characters[0]->IsDuplicate.Get());
 }

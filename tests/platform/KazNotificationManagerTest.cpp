@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/Application.h"
+#include "engine/Assets.h"
+#include "engine/Localization.h"
 #include "engine/Device.h"
 #include "engine/Settings.h"
 #include "platform/KazNotificationManager.h"
@@ -141,6 +143,28 @@ TEST_F(NotificationManager, EveryDepartureAndReturnClearsThePendingReminders) {
     EXPECT_EQ(channels[1].Importance, 4);
     EXPECT_EQ(channels[3].Importance, 3);
     EXPECT_EQ(channels[5].Id, "AccountIssues");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NotificationManager, ChannelsAreNamedFromThePhraseTableAndTheOpeningReminderIsHandedBack) {
+    engine::Assets::Override("Localization/Languages", R"(["English"])");
+    engine::Assets::Override("Localization/English", R"({"NotificationChannelNameSocial": "Friends",
+        "NotificationChannelDescriptionSocial": "News from friends"})");
+    engine::Localization::Instance().Reset();
+    KazNotificationManager::InitOnSuspend();
+    const auto channels = sdks.Notifications->Channels();
+    ASSERT_EQ(channels.size(), 6u);
+    EXPECT_EQ(channels[4], (sdk::NotificationChannelSpec{"Social", "Friends", "News from friends", 3}));
+    EXPECT_EQ(channels[2], (sdk::NotificationChannelSpec{"NewEvents", "NewEvents", "NewEvents", 4}));
+    engine::Assets::ClearOverrides();
+    engine::Localization::Instance().Reset();
+
+    EXPECT_EQ(KazNotificationManager::AppWasOpenFromNotification(), std::nullopt);
+    sdks.Notifications->SetOpened("completion");
+    EXPECT_EQ(KazNotificationManager::AppWasOpenFromNotification(), std::optional<std::string>("completion"));
 }
 
 }  // namespace

@@ -370,7 +370,8 @@ TEST_F(Identity, PlayerNamesAndTheProviderRegistry) {
     providers.emplace_back("KAZ", kaz);
     providers.emplace_back(PlatformManager::PLATFORM_SPECIFIC_AUTH_METHOD, games);
     StartAndLoad();
-    EXPECT_EQ(platform->ExistingAuthMethods, (std::vector<std::string>{"Google Play Games"}));
+    // "Email" is this build's own e-mail provider.
+    EXPECT_EQ(platform->ExistingAuthMethods, (std::vector<std::string>{"Email", "Google Play Games"}));
     const std::pair<const char*, const char*> names[] = {
         {"a1b2-c3", "Player-a1b2"}, {"abc", "Player-abc"}, {"", "Player"}, {"-x", "Player-"}};
     for (const auto& [id, name] : names) {

@@ -65,6 +65,12 @@ public:
     void SetChoiceInForm(std::optional<ConsentChoice> choice);
     int FormsShown() const { return formsShown.load(); }
 
+    // What the SDK says about offering the privacy options.
+    std::atomic<sdk::PrivacyOptionsRequirement> OptionsRequirement{sdk::PrivacyOptionsRequirement::NotRequired};
+    sdk::PrivacyOptionsRequirement PrivacyOptionsRequirementStatus() const override {
+        return OptionsRequirement.load();
+    }
+
 private:
     std::atomic<sdk::ConsentStatus> status{sdk::ConsentStatus::Unknown};
     std::atomic<int> formsShown{0};

@@ -43,6 +43,14 @@ protected:
 class FakeKazManager : public kaz::KazManager {
 public:
     void SetReady(bool ready) { kazIsReady = ready; }
+    // Engagement events and news requests, in order ("push_clicked c1", "GetNews").
+    std::vector<std::string> Reports;
+    void TrackEngagementEvent(kaz::EngagementTrackingType type, const std::vector<std::string>& ids) override {
+        std::string line = engine::EnumName(type);
+        for (const auto& id : ids) line += " " + id;
+        Reports.push_back(line);
+    }
+    void GetNews() override { Reports.push_back("GetNews"); }
     struct SlotReport {
         std::string GameUserId;
         engine::OrderedMap<std::string, std::string> Meta;

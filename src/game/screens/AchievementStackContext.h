@@ -1,11 +1,19 @@
 #pragma once
-// The stack of achievement toasts: it listens to the game model's
-// OnNewAchievement (a scoped connection: a dropped stack stops listening).
-// Least form: the toasts themselves come with the achievement screens; until
-// then the stack counts the stages reached while it lived.
+// The stack of achievement toasts: every stage the game model reports
+// reached (OnNewAchievement) appends a toast, which stays HIDE_TIMER seconds.
+// The subscription is a scoped connection to the game model that was current
+// when the stack was made (the root makes a new stack in each Init, so a new
+// game model after a prestige or save switch gets a new one); a dropped stack
+// stops listening.
+//
+// Ticked by the root screen model every frame.
+#include <memory>
+
 #include "engine/Signal.h"
-#include "engine/binding/Property.h"
+#include "engine/binding/Collection.h"
+#include "framework/AchievementDefinition.h"
 #include "framework/UpdatedContext.h"
+#include "game/screens/AchievementStackElementContext.h"
 
 namespace qel::display {
 
@@ -14,11 +22,22 @@ public:
     // Listens to the current game model, when there is one.
     AchievementStackContext();
 
-    engine::binding::Property<int> Reached{this, "Reached", 0};
+    engine::binding::Collection<std::shared_ptr<AchievementStackElementContext>> Achievements{this, "Achievements"};
 
-    void Update(float) override {}
+    void AddToStack(const std::shared_ptr<pryl::AchievementDefinition>& achievement);
+    void ClearStack();
+    // Ages every toast, then removes those shown long enough.
+    void Update(float elapsed) override;
+
+    // A toast was tapped: every toast goes and "AchievementOverview" opens
+    // with the root's list (the tutorial does not lock it here).
+    void OpenOverview();
+
+    // Lives as long as the stack: toasts follow their stack through it.
+    std::shared_ptr<AchievementStackContext* const> LifeToken() const { return lifeToken; }
 
 private:
+    std::shared_ptr<AchievementStackContext* const> lifeToken = std::make_shared<AchievementStackContext* const>(this);
     engine::Connection achievementConnection;
 };
 

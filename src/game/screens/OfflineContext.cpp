@@ -4,10 +4,10 @@
 
 #include "engine/Log.h"
 #include "framework/Constants.h"
-#include "framework/GenericPopupContext.h"
 #include "framework/LocaHelper.h"
 #include "framework/PopupManager.h"
 #include "framework/TransactionDefinition.h"
+#include "framework/VideoRewardManager.h"
 #include "game/Definitions.h"
 #include "game/QelGame.h"
 #include "game/screens/QelGameContext.h"
@@ -17,7 +17,10 @@ namespace qel::display {
 
 OfflineContext::OfflineContext(QelGame* game, pryl::PopupManager* popupManager)
     : game(game), popupManager(popupManager) {
-    if (auto* root = QelGameContext::Instance()) TurnOffAds = root->TurnOffAds.Get();
+    auto* root = QelGameContext::Instance();
+    videoLoadingAnimation = std::make_unique<pryl::VideoLoadingAnimationHelper>(root, *this, VideoPlacement);
+    if (auto* videos = pryl::VideoRewardManager::Instance()) videos->RegisterVideoReward(*this);
+    if (root) TurnOffAds = root->TurnOffAds.Get();
     x3Unlocked = pryl::Constants::Instance().GetRemoteBool(X3TransactionId, false, false);
     X3Costs = "<sprite name=\"UI-Premium\">" + std::to_string(x3Cost());
     CheckForX3Availability();
@@ -35,10 +38,22 @@ void OfflineContext::CheckForX3Availability() {
     X3Available = x3Unlocked && root && root->IsTutorialFinished.Get();
 }
 
-void OfflineContext::Update(float) {
+void OfflineContext::followRemoveAds() {
+    // A prestige gives the root a new remove-ads state; a purchase made after
+    // it must make x2 free here too.
+    if (auto* root = QelGameContext::Instance(); root && root->TurnOffAds.Get()) TurnOffAds = root->TurnOffAds.Get();
+}
+
+void OfflineContext::Update(float elapsed) {
     CheckForX3Availability();
-    if (!game || !game->OfflineIncome()) return;
+    followRemoveAds();
+    if (!game || !game->OfflineIncome()) {
+        // Nothing left to double: a video found now would be watched for nothing.
+        stopWaitingForVideo();
+        return;
+    }
     if (game->OfflineTime() != elapsedTime) rebuildRows();
+    if (videoLoadingAnimation && videoLoadingAnimation->waitForVideoAvailable) videoLoadingAnimation->UpdateLoading(elapsed);
 }
 
 void OfflineContext::rebuildRows() {
@@ -59,19 +74,21 @@ void OfflineContext::rebuildRows() {
 }
 
 void OfflineContext::OnDoubleIncome() {
+    followRemoveAds();
     if (TurnOffAds.Get() && TurnOffAds.Get()->Bought.Get()) {
         ApplyOfflineProgress(2);
         return;
     }
-    // No rewarded videos in this build: the answer the player gets when none
-    // is available.
-    if (popupManager)
-        popupManager->OpenPopup(pryl::GenericPopupContext::PopupName,
-                                std::make_shared<pryl::GenericPopupContext>(popupManager, "GenericNoAdAvailableTitle",
-                                                                            "GenericNoAdAvailableText"));
+    // A video for nothing: the tap only closes the popup, as x1 would.
+    if (!game || !game->OfflineIncome()) {
+        ApplyOfflineProgress(2);
+        return;
+    }
+    if (videoLoadingAnimation) videoLoadingAnimation->LoadAndPlayVideo();
 }
 
 void OfflineContext::OnAfterVideo(bool success) {
+    // A failed or cancelled video leaves the popup with its three choices.
     if (success) ApplyOfflineProgress(2);
 }
 
@@ -79,12 +96,17 @@ void OfflineContext::OnTripleIncome() {
     // The button shows only while the offer stands; a tap without it does nothing.
     CheckForX3Availability();
     if (!X3Available.Get()) return;
-    const int cost = x3Cost();
+    // Premium spent on nothing: with no income pending the tap only closes.
+    if (!game || !game->OfflineIncome()) {
+        ApplyOfflineProgress(3);
+        return;
+    }
     auto* data = LoadedDataManager();
     if (!data || !data->ContainsTransactionDefinition(X3TransactionId)) {
         engine::Log::Warning("OfflineContext: no transaction " + std::string(X3TransactionId));
         return;
     }
+    const int cost = x3Cost();
     const int owned = ItemAmount("Premium");
     if (owned < cost) {
         if (auto* root = QelGameContext::Instance()) root->ToggleIapShop("Premium", cost);
@@ -97,7 +119,14 @@ void OfflineContext::OnTripleIncome() {
     ApplyOfflineProgress(3);
 }
 
+void OfflineContext::stopWaitingForVideo() {
+    if (videoLoadingAnimation && videoLoadingAnimation->waitForVideoAvailable) videoLoadingAnimation->ResetLoading();
+}
+
 void OfflineContext::ApplyOfflineProgress(int multiplier) {
+    // Nobody ticks a closed popup: a wait left running would keep the
+    // loading indicator on and later start a video for income already paid.
+    stopWaitingForVideo();
     if (game) game->ApplyOfflineProgress(multiplier);
     // The next absence builds its rows afresh, even one of the same length.
     elapsedTime = -1;

@@ -1,26 +1,35 @@
 #pragma once
 // The offline-earnings popup "OfflinePopup": how long the player was away,
-// what was earned in each currency, and collecting it x1 (free), x2 (with
-// the removal of ads bought) or x3 (for premium currency, after the tutorial,
-// when the remote flag "x3OfflineIncome" allows it).
+// what was earned in each currency, and collecting it x1 (free), x2 (after a
+// rewarded video, or at once with the removal of ads bought) or x3 (for
+// premium currency, after the tutorial, when the remote flag
+// "x3OfflineIncome" allows it).
 //
 // The root builds it once and keeps it; it opens the popup whenever income is
 // pending and no other popup is open, and ticks it while it is open. The rows
 // are rebuilt only when the offline time changes. Collecting pays the pending
 // income out times the multiplier, closes the popup and clears isOpen.
 //
-// Least form: rewarded videos do not exist yet, so x2 without the removal of
-// ads answers with the no-video popup ("GenericNoAdAvailableTitle",
-// "GenericNoAdAvailableText") and collects nothing.
+// Guards worth knowing:
+// - Every collect pays at most once: with nothing pending a tap only closes
+//   the popup, and x3 charges no premium then.
+// - Collecting (or the income going) ends a wait for a video, so the root's
+//   loading indicator never stays on and no video starts for income that has
+//   been paid out already.
+// - x2 follows the root's current remove-ads state (a prestige gives the
+//   root a new one).
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/binding/Collection.h"
 #include "engine/binding/Command.h"
 #include "engine/binding/Property.h"
 #include "framework/UpdatedContext.h"
+#include "framework/VideoReward.h"
 #include "game/screens/ResourceContext.h"
 #include "game/screens/TurnOffAdsContext.h"
+#include "platform/VideoLoadingAnimationHelper.h"
 
 namespace pryl {
 class PopupManager;
@@ -32,14 +41,15 @@ class QelGame;
 
 namespace qel::display {
 
-class OfflineContext : public pryl::UpdatedContext {
+class OfflineContext : public pryl::UpdatedContext, public pryl::VideoReward {
 public:
     static constexpr const char* PopupName = "OfflinePopup";
-    static constexpr const char* RewardId = "DoubleOfflineProgress";
-    static constexpr const char* Placement = "Startup";
+    static constexpr const char* VideoRewardId = "DoubleOfflineProgress";
+    static constexpr const char* VideoPlacement = "Startup";
     static constexpr const char* X3TransactionId = "x3OfflineIncome";
 
-    // After the root's Init: it takes the root's TurnOffAds.
+    // After the root's Init: it takes the root's TurnOffAds and registers
+    // the x2 video offer.
     OfflineContext(QelGame* game, pryl::PopupManager* popupManager);
 
     engine::binding::Property<std::string> ElapsedTime{this, "ElapsedTime"};
@@ -61,18 +71,30 @@ public:
     void OnNormalIncome() { ApplyOfflineProgress(1); }
     void OnDoubleIncome();
     void OnTripleIncome();
-    // The end of the rewarded video of x2.
-    void OnAfterVideo(bool success);
     // Pays out times the multiplier, closes the popup.
     void ApplyOfflineProgress(int multiplier);
     void CheckForX3Availability();
 
+    // ---- the x2 video offer -------------------------------------------------------
+    std::string RewardId() const override { return VideoRewardId; }
+    std::string Placement() const override { return VideoPlacement; }
+    std::optional<std::string> TransactionId() const override { return std::nullopt; }
+    bool WaitForConfirmation() const override { return false; }
+    // Success pays x2; a failed video leaves the three choices.
+    void OnAfterVideo(bool success) override;
+
+    // Waits for and starts the x2 video; null without a root.
+    pryl::VideoLoadingAnimationHelper* VideoLoading() const { return videoLoadingAnimation.get(); }
+
 private:
     void rebuildRows();
+    void followRemoveAds();
+    void stopWaitingForVideo();
     int x3Cost() const;
 
     QelGame* game;
     pryl::PopupManager* popupManager;
+    std::unique_ptr<pryl::VideoLoadingAnimationHelper> videoLoadingAnimation;
     // The offline time the rows were built for; none before the first build.
     double elapsedTime = -1;
     bool x3Unlocked = false;

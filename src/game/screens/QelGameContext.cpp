@@ -399,7 +399,7 @@ void QelGameContext::OpenAchievements() {
     }
     if (auto* popups = PopupManager()) {
         popups->CloseAllPopups();
-        popups->OpenPopup(AchievementOverviewContext::PopupName, nullptr);
+        popups->OpenPopup(AchievementOverviewContext::PopupName, AchievementOverview.Get());
     }
 }
 

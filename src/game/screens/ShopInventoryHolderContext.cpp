@@ -12,7 +12,9 @@
 
 namespace qel::display {
 
-ShopInventoryHolderContext::ShopInventoryHolderContext(QelGameContext* root) : root(root) {}
+ShopInventoryHolderContext::ShopInventoryHolderContext(QelGameContext* root) : root(root) {
+    Characters = std::make_shared<CharacterOverview>(root, this);
+}
 
 void ShopInventoryHolderContext::TutorialUpdate() {
     auto* game = root ? root->Model() : nullptr;
@@ -25,7 +27,9 @@ void ShopInventoryHolderContext::TutorialUpdate() {
     InventoryHighlight = step == static_cast<int>(TutorialEnum::FTUE_OPEN_GUILD_CHEST);
 }
 
-void ShopInventoryHolderContext::Update(float) {}
+void ShopInventoryHolderContext::Update(float elapsed) {
+    if (const auto& characters = Characters.Get()) characters->Update(elapsed);
+}
 
 void ShopInventoryHolderContext::open(Tab tab) {
     TutorialUpdate();
@@ -61,6 +65,7 @@ void ShopInventoryHolderContext::open(Tab tab) {
             }
             break;
         case Tab::Characters:
+            if (const auto& characters = Characters.Get()) characters->ClearNewUpgradableCharacterBadge();
             pryl::Tracking::TrackEvent("Open_Characters");
             break;
     }

@@ -5,10 +5,14 @@
 // Gates on the save's TutorialEnumStep: the shop from 30 (finished), the
 // inventory after 21, the characters after 24; the inventory is highlighted
 // at 22. A locked tab answers with the popup "Generic" ("GenericLockedTitle",
-// "GenericLockedText").
+// "GenericLockedText"). The characters tab is the one CharacterOverview the
+// holder builds and ticks for its whole life.
+#include <memory>
+
 #include "engine/binding/Command.h"
 #include "engine/binding/Property.h"
 #include "framework/UpdatedContext.h"
+#include "game/screens/CharacterOverview.h"
 
 namespace qel::display {
 
@@ -27,6 +31,7 @@ public:
     engine::binding::Property<bool> ShopDisplayed{this, "ShopDisplayed", false};
     engine::binding::Property<bool> InventoryDisplayed{this, "InventoryDisplayed", false};
     engine::binding::Property<bool> CharactersDisplayed{this, "CharactersDisplayed", false};
+    engine::binding::Property<std::shared_ptr<CharacterOverview>> Characters{this, "Characters"};
 
     engine::binding::Command OpenShop{this, "OpenShop", [this] { open(Tab::Shop); }};
     engine::binding::Command OpenInventory{this, "OpenInventory", [this] { open(Tab::Inventory); }};

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/Log.h"
+#include "framework/Constants.h"
 #include "framework/GenericPopupContext.h"
 #include "framework/PopupManager.h"
 #include "game/Definitions.h"
@@ -10,6 +11,7 @@
 #include "game/QelGameSave.h"
 #include "game/TutorialEnum.h"
 #include "game/Zone.h"
+#include "game/ZoneManager.h"
 #include "game/screens/BreadCrumbContext.h"
 #include "game/screens/ContinentContext.h"
 #include "game/screens/RegionContext.h"
@@ -31,40 +33,170 @@ ZoneContext::ZoneContext(std::string zoneId, WorldContext* world, RegionContext*
     ObjectId = zoneIdStore;
     ownWorldId = world->WorldId.Get();
     const auto* zones = Definitions::ZONES.Find(ownWorldId);
-    if (const ZoneDefinition* definition = zones ? zones->Find(zoneIdStore) : nullptr) {
+    const ZoneDefinition* definition = zones ? zones->Find(zoneIdStore) : nullptr;
+    if (definition) {
         HasTransportRoute = !definition->TransportRoutes.empty();
         isEventZone = definition->IsEventZone;
         Title = definition->LocaKey;
         Icon = definition->Icon;
+        tradepostId = definition->Tradepost;
     } else {
         engine::Log::Warning("Zone " + zoneIdStore + " of " + ownWorldId + " is not in the design");
     }
-    auto* game = world->Root().GameModel();
+    auto* game = model();
     const auto& save = game ? game->SaveData() : nullptr;
     const auto* savedWorld = save ? save->Worlds.Find(ownWorldId) : nullptr;
     if (!savedWorld || !*savedWorld) return;
     if (const auto* saved = (*savedWorld)->Zones.Find(zoneIdStore)) zone = *saved;
+    if (!zone) {
+        engine::Log::Warning("Zone " + zoneIdStore + " is not in the save of " + ownWorldId);
+        return;
+    }
+    if (definition) {
+        for (const auto& buildingId : definition->Buildings) {
+            const auto* building = zone->Buildings.Find(buildingId);
+            if (!building || !*building) {
+                engine::Log::Warning("Building " + buildingId + " of zone " + zoneIdStore + " is not in the save");
+                continue;
+            }
+            Buildings.Add(std::make_shared<BuildingContext>(buildingId, this, *building));
+        }
+        // Each route replaces the one before: the zone keeps the last of its list.
+        for (const auto& routeId : definition->TransportRoutes)
+            TransportRoute = std::make_shared<TransportRouteContext>(routeId, this, ownWorldId);
+    }
+    localStorage = &zone->ProductStorage;
+    priorityContext = std::make_shared<TransportPriorityContext>(this);
+    Transport = std::make_shared<TransportContext>(this, TransportRoute.Get(), priorityContext);
+    HasTradepost = zone->TradepostLevel > 0;
+    if (HasTradepost.Get()) {
+        if (const auto* tradepost = Definitions::BUILDINGS.Find(tradepostId)) {
+            TradepostImage = tradepost->Image;
+            TradepostTitle = tradepost->LocaKey;
+        }
+    }
+    if (pryl::Constants::HasInstance()) {
+        auto& config = pryl::Constants::Instance();
+        UseCharacterAnims = config.GetRemoteBool("UseCharacterAnims", false, true);
+        AnimationTestActive = config.GetRemoteBool("UseCharacterAnims", false, true);
+    }
     Update(0);
 }
 
-ZoneContext::~ZoneContext() = default;
+ZoneContext::~ZoneContext() { detachBuildings(); }
 
 void ZoneContext::Detach() {
     worldContext = nullptr;
     parentContext = nullptr;
+    detachBuildings();
 }
 
-void ZoneContext::Update(float) {
+// An open building popup can keep a panel alive after its zone is gone.
+void ZoneContext::detachBuildings() {
+    for (const auto& building : Buildings)
+        if (building) building->Detach();
+}
+
+QelGame* ZoneContext::model() const { return worldContext ? worldContext->Root().GameModel() : nullptr; }
+
+int ZoneContext::tutorialStep() const {
+    auto* tutorial = worldContext ? worldContext->Root().TutorialScreen() : nullptr;
+    return tutorial ? static_cast<int>(tutorial->TutorialStep) : TutorialContext::FinishedStep;
+}
+
+void ZoneContext::nextTutorialStep() {
+    if (auto* tutorial = worldContext ? worldContext->Root().TutorialScreen() : nullptr) tutorial->NextTutorialStep();
+}
+
+void ZoneContext::Update(float elapsed) {
     if (!zone || !worldContext) return;
     IsNewContent = IsNew;
+    localStorage = &zone->ProductStorage;
     IsLocked = !zone->Unlocked;
-    auto* game = worldContext->Root().GameModel();
+    auto* game = model();
     if (const auto& save = game ? game->SaveData() : nullptr)
         IsStorageLocked = static_cast<int>(save->TutorialEnumStep) < static_cast<int>(TutorialEnum::FTUE_OPEN_STORAGE);
+    for (const auto& building : Buildings) building->Update(elapsed);
+    if (const auto route = TransportRoute.Get()) route->Update(elapsed);
     SellAutomatically = zone->SellAutomatically;
+    updateTradepost();
+    if (const auto transport = Transport.Get()) transport->Update(elapsed);
+    updateTutorialState();
 }
 
-void ZoneContext::UpdateQuestState() { HasQuestItem = false; }
+void ZoneContext::updateTradepost() {
+    HasTradepost = zone->TradepostLevel > 0;
+    if (!HasTradepost.Get()) return;
+    if (const auto* tradepost = Definitions::BUILDINGS.Find(tradepostId); tradepost && tradepost->Image != TradepostImage.Get()) {
+        TradepostImage = tradepost->Image;
+        TradepostTitle = tradepost->LocaKey;
+    }
+    TradepostLevel = zone->TradepostLevel;
+    auto* game = model();
+    const auto& save = game ? game->SaveData() : nullptr;
+    if (save) TradepostExternalMultiplier = zone->GetTradepostAccumulatedMultiplier(ownWorldId, *save);
+    TradepostMultiplier = zone->GetTradepostOwnMultiplier();
+    TradepostTotalMultiplier = TradepostExternalMultiplier.Get() + TradepostMultiplier.Get() + 1;
+    TradepostUpgradeChange = TradepostUpgradeStep;
+    if (auto* zones = game ? game->ZoneManager() : nullptr) {
+        const auto [affordable, price] = zones->CanUpgradeTradePost(ownWorldId, zoneIdStore);
+        CanUpgradeTradepost = affordable;
+        TradepostUpgradeCost = price;
+    }
+}
+
+void ZoneContext::updateTutorialState() {
+    const int s = tutorialStep();
+    auto* shown = worldContext ? worldContext->Root().ActiveWorldScreen() : nullptr;
+    const bool active = shown && shown->ActiveZone.Get().get() == this;
+    using T = TutorialEnum;
+    auto is = [s](T step) { return s == static_cast<int>(step); };
+    TutorialGrindHighlight = active && is(T::FTUE_TAP_MANUAL_FACTORY);
+    TutorialBuildingHighlight = active && (is(T::FTUE_OPEN_BUILDING) || is(T::FTUE_FACTORY_UPGRADE));
+    TutorialStorageHighlight = active && (is(T::FTUE_OPEN_STORAGE) || is(T::FTUE_STORAGE_EXPLAINATION));
+    TutorialTradepostHighlight = active && TradepostTotalMultiplier.Get() > 1 &&
+                                 (is(T::FTUE_OPEN_TRADEPOST) || is(T::FTUE_UPGRADE_TRADEPOST));
+    TutorialHunterHighlight = active && is(T::FTUE_ASSIGN_CHARACTER);
+    TutorialTradepostCloseHighlight = is(T::FTUE_BACK_TO_FOREST_GUILD_CHEST);
+}
+
+void ZoneContext::checkForNewContent() {
+    bool any = false;
+    for (const auto& building : Buildings) any = any || building->IsNew.Get();
+    HasNewContent = any;
+}
+
+void ZoneContext::UpdateQuestState() {
+    bool any = false;
+    for (const auto& building : Buildings) {
+        building->UpdateQuestState();
+        any = any || building->HasQuestItem.Get();
+    }
+    HasQuestItem = any;
+}
+
+void ZoneContext::UpgradeTradepost() {
+    TriggerTradepostUpgradeAnim = true;
+    TriggerTradepostUpgradeAnim = false;
+    if (auto* zones = model() ? model()->ZoneManager() : nullptr) zones->UpgradeTradepost(ownWorldId, zoneIdStore);
+    if (tutorialStep() == static_cast<int>(TutorialEnum::FTUE_UPGRADE_TRADEPOST)) nextTutorialStep();
+}
+
+void ZoneContext::ToggleAutoSell() {
+    if (zone) zone->SellAutomatically = !zone->SellAutomatically;
+}
+
+void ZoneContext::OpenTadepostPopup() {
+    if (!zone || !zone->TradePostUnlocked || !worldContext) return;
+    if (auto* popups = worldContext->Root().Popups()) popups->OpenPopup(TradepostPopupName, shared_from_this());
+    if (tutorialStep() == static_cast<int>(TutorialEnum::FTUE_OPEN_TRADEPOST)) nextTutorialStep();
+}
+
+void ZoneContext::OnZoneSell(const std::string& zoneId) {
+    if (zoneId != ZoneId.Get()) return;
+    PlaySellAnim = true;
+    PlaySellAnim = false;
+}
 
 void ZoneContext::OnOpenBreadCrumb(bool force) {
     auto* world = worldContext;

@@ -1,0 +1,147 @@
+#include "platform/KazAuthProvider.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/Profile.h"
+#include "engine/Settings.h"
+#include "framework/PrylMain.h"
+#include "framework/SerializationHelper.h"
+#include "network/KazManager.h"
+#include "network/KazUser.h"
+#include "platform/CredentialProtection.h"
+
+namespace pryl {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path dataFile(const char* name) {
+    const fs::path folder = engine::Profile::DataPath();
+    return folder.empty() ? fs::path() : folder / name;
+}
+
+// The whole file; nullopt when it does not exist. Throws when it cannot be read.
+std::optional<std::string> readFile(const fs::path& path) {
+    std::error_code ec;
+    if (path.empty() || !fs::exists(path, ec)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot open " + path.filename().string());
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) throw std::runtime_error("cannot read " + path.filename().string());
+    return text.str();
+}
+
+std::vector<std::string> splitAtSemicolons(const std::string& text) {
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t at = text.find(';', start);
+        fields.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
+        if (at == std::string::npos) break;
+        start = at + 1;
+    }
+    return fields;
+}
+
+}  // namespace
+
+std::optional<std::string> KazAuthProvider::Username() const {
+    auto& settings = engine::Settings::Main();
+    if (!settings.HasKey(VESKHUB_USER_ID)) return std::string("Guest");
+    return settings.GetString(VESKHUB_USER_ID);
+}
+
+bool KazAuthProvider::IsSignedIn() const { return engine::Settings::Main().HasKey(VESKHUB_USER_ID); }
+
+void KazAuthProvider::StartUpCheck() {
+    auto* main = PrylMain<>::Instance();
+    if (auto* network = main ? main->KazManager() : nullptr)
+        userAvailableConnection = network->OnKazUserAvailable.Connect(&KazAuthProvider::OnKazUserAvailable);
+    OnAuthenticationFinished.Emit(true);
+}
+
+void KazAuthProvider::OnKazUserAvailable(const std::shared_ptr<kaz::KazUser>& user) {
+    if (!user) return;
+    auto& settings = engine::Settings::Main();
+    settings.SetString(VESKHUB_USER_ID, user->id);
+    std::optional<std::string> protectedToken;
+    if (user->authToken) protectedToken = CredentialProtection::Protect(*user->authToken);
+    if (protectedToken) {
+        settings.SetString(VESKHUB_AUTH_TOKEN, *protectedToken);
+    } else {
+        // No token of this account (or it could not be protected): an old
+        // account's token must not stay next to the new id.
+        if (user->authToken) engine::Log::Error("KazAuthProvider: the network token could not be protected");
+        settings.DeleteKey(VESKHUB_AUTH_TOKEN);
+    }
+    settings.Flush();
+}
+
+void KazAuthProvider::loadAccount() {
+    // 1. The one-time account hand-over, used once and deleted whatever it held.
+    kazId = std::nullopt;
+    const fs::path handOver = dataFile(ACCOUNT_FILENAME);
+    std::error_code ec;
+    if (!handOver.empty() && fs::exists(handOver, ec)) {
+        try {
+            if (auto text = readFile(handOver)) {
+                const auto fields = splitAtSemicolons(*text);
+                if (fields.size() == 2 &&
+                    fields[1] == SerializationHelper::Hash(fields[0], SerializationHelper::IntegritySalt()))
+                    kazId = fields[0];
+            }
+        } catch (const std::exception& e) {
+            engine::Log::Warning(std::string("KazAuthProvider: ") + ACCOUNT_FILENAME + " cannot be read: " + e.what());
+        }
+        fs::remove(handOver, ec);
+        if (ec) engine::Log::Warning(std::string("KazAuthProvider: ") + ACCOUNT_FILENAME + " cannot be deleted: " +
+                                     ec.message());
+        if (kazId) return;
+    }
+
+    // 2. The account file with its token.
+    kazId = std::nullopt;
+    kazAuthToken = std::nullopt;
+    try {
+        if (auto text = readFile(dataFile(ACCOUNT_AUTH_FILENAME))) {
+            const auto fields = splitAtSemicolons(*text);
+            if (fields.size() == 2) {
+                kazId = fields[0];
+                kazAuthToken = fields[1];
+                return;
+            }
+        }
+    } catch (const std::exception& e) {
+        engine::Log::Warning(std::string("KazAuthProvider: ") + ACCOUNT_AUTH_FILENAME + " cannot be read: " + e.what());
+    }
+
+    // 3. The account of the last network login.
+    auto& settings = engine::Settings::Main();
+    if (settings.HasKey(VESKHUB_USER_ID)) kazId = settings.GetString(VESKHUB_USER_ID);
+    if (settings.HasKey(VESKHUB_AUTH_TOKEN)) {
+        kazAuthToken = CredentialProtection::Unprotect(settings.GetString(VESKHUB_AUTH_TOKEN));
+        if (!kazAuthToken) engine::Log::Warning("KazAuthProvider: the stored network token cannot be read");
+    }
+}
+
+std::optional<kaz::AuthenticationLoginMethod> KazAuthProvider::getAuthenticationLogin() {
+    loadAccount();
+    return kaz::AuthenticationLoginMethod(LOGIN_METHOD, kazId, kazAuthToken);
+}
+
+engine::OrderedMap<std::string, std::string> KazAuthProvider::getPlayerPrefValues() const {
+    engine::OrderedMap<std::string, std::string> values;
+    auto& settings = engine::Settings::Main();
+    for (const char* key : {VESKHUB_USER_ID, VESKHUB_AUTH_TOKEN})
+        if (settings.HasKey(key)) values.Set(key, settings.GetString(key));
+    return values;
+}
+
+}  // namespace pryl

@@ -1,0 +1,26 @@
+#pragma once
+// The social SDK of a headless, offline run: it starts at once (inside Init)
+// and sends nothing anywhere.
+#include <atomic>
+
+#include "sdk/SocialSdk.h"
+
+namespace sdk {
+
+class NullSocialSdk : public SocialSdk {
+public:
+    bool IsInitialized() const override { return initialized.load(); }
+    void Init(std::function<void()> onInitialized) override;
+    void ActivateApp() override {}
+    void SetAutoLogAppEventsEnabled(bool) override {}
+    void SetAdvertiserIDCollectionEnabled(bool) override {}
+    void SetAdvertiserTrackingEnabled(bool) override {}
+    void SetDataProcessingOptions(const std::vector<std::string>&, int, int) override {}
+    void LogAppEvent(const std::string&, std::optional<float>, const SocialParameters&) override {}
+    void LogPurchase(float, const std::string&, const SocialParameters&) override {}
+
+private:
+    std::atomic<bool> initialized{false};
+};
+
+}  // namespace sdk

@@ -1,0 +1,47 @@
+#include "widgets/OfferwallContext.h"
+
+#include "framework/Constants.h"
+#include "framework/LocaHelper.h"
+#include "framework/PromotionFacade.h"
+#include "framework/PrylMain.h"
+#include "platform/PlatformManager.h"
+
+namespace pryl {
+
+namespace {
+PlatformManager* platform() {
+    auto* main = PrylMain<>::Instance();
+    return main ? main->PlatformManager() : nullptr;
+}
+}  // namespace
+
+OfferwallContext::OfferwallContext() { CheckAvailability(); }
+
+void OfferwallContext::Update(float) { CheckAvailability(); }
+
+void OfferwallContext::CheckAvailability() {
+    auto* p = platform();
+    // The remote flag is asked only when there is an offer wall to show.
+    const bool available = p && p->AdProvider().IsOfferWallAvailable();
+    ShowOfferwall = available && Constants::Instance().GetRemoteBool("ShowOfferwall", true, false);
+    auto* promotions = PromotionFacade::Instance();
+    PromoRunning = ShowOfferwall && promotions && promotions->GetCurrentPromo("IsOfferwallPromo").has_value();
+    if (PromoRunning) {
+        TimeUntilNextChange = LocaHelper::AsTimeString(promotions->GetRemainingPromoTime("OfferwallPromo"), true,
+                                                       false, false);
+        Description = LocaHelper::TranslateOrKey("OfferwallPromoDescription") + "<br>" +
+                      LocaHelper::FormatTranslated("SpecialOfferEndsIn", {TimeUntilNextChange.Get()});
+    } else {
+        Description = LocaHelper::TranslateOrKey("OfferwallDescription");
+    }
+}
+
+void OfferwallContext::OpenOfferwall() {
+    if (auto* p = platform()) p->AdProvider().OpenOfferWall();
+}
+
+void OfferwallContext::FetchOfferwallRewards() {
+    if (auto* p = platform()) p->AdProvider().FetchOfferWallRewards();
+}
+
+}  // namespace pryl

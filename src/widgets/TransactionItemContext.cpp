@@ -1,0 +1,25 @@
+#include "widgets/TransactionItemContext.h"
+
+#include "framework/DataManager.h"
+#include "framework/KeyNotFoundError.h"
+#include "framework/PrylMain.h"
+
+namespace pryl {
+
+namespace {
+DataManager& data() {
+    auto* main = PrylMain<>::Instance();
+    if (!main || !main->DataManager()) throw KeyNotFoundError("no data manager for the shop row");
+    return *main->DataManager();
+}
+}  // namespace
+
+TransactionItemContext::TransactionItemContext(std::string transactionId) : TransactionId(std::move(transactionId)) {
+    Transaction = data().GetTransactionDefinition(TransactionId);
+    Price = Transaction->Cost ? static_cast<double>(Transaction->Cost->Amount) : 0.0;
+    Title = TransactionId;
+}
+
+void TransactionItemContext::execute(bool buy, bool consume) { data().ExecuteTransaction(TransactionId, buy, consume, 1); }
+
+}  // namespace pryl
