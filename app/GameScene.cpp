@@ -23,6 +23,8 @@ const View GamePopups[] = {
     {.Name = "Options", .Path = "Options", .UseExistingContext = true, .TickModel = false},
     {.Name = "AchievementOverview", .Path = "AchievementOverview", .UseExistingContext = true, .TickModel = false},
     {.Name = "Rating", .Path = "Rating", .UseExistingContext = true, .TickModel = false},
+    {.Name = "HardReset", .Path = "Options", .UseExistingContext = true, .TickModel = false},
+    {.Name = "CloudSaveResult", .Path = "CloudSaveResult"},
     {.Name = "DiscordPromoPopup", .Path = "DiscordPopup", .UseExistingContext = true, .TickModel = false},
     {.Name = "DailyReward", .Path = "DailyReward", .UseExistingContext = true, .TickModel = false},
     {.Name = "QuestPopup", .Path = "ActiveWorld.Quest", .UseExistingContext = true, .TickModel = false},

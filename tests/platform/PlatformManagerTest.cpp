@@ -26,7 +26,7 @@ using pryl::PlatformManager;
 using testsupport::FakeAuthProvider;
 using testsupport::RecordingAnalyticsProvider;
 using testsupport::ScriptedPlatformManager;
-using testsupport::StubMain;
+using testsupport::PlatformStubMain;
 
 // A network manager whose user the test sets (raising the user change).
 class AccountNetwork : public kaz::KazManager {
@@ -72,7 +72,7 @@ protected:
     // The application object and the manager; the manager starts in the
     // next frame and its identity is loaded one frame later.
     void Start(bool ready = false) {
-        main = &app.AddComponent<StubMain>();
+        main = &app.AddComponent<PlatformStubMain>();
         main->ReadyToRegister = main->ReadyForSave = ready;
         network = &app.AddComponent<AccountNetwork>();
         platform = &app.AddComponent<ScriptedPlatformManager>();
@@ -101,7 +101,7 @@ protected:
     bool inEditor = false;
     testsupport::FrameHarness frames;
     engine::GameObject& app = frames.Engine().CreateGameObject("PrylMain");
-    StubMain* main = nullptr;
+    PlatformStubMain* main = nullptr;
     AccountNetwork* network = nullptr;
     ScriptedPlatformManager* platform = nullptr;
 };
@@ -325,7 +325,7 @@ TEST_F(Identity, ANetworkAccountIsJoinedOrItsNewestSaveAdopted) {
             fs::create_directories(caseProfile.DataPath());
             std::ofstream(caseProfile.DataPath() / PlatformManager::AUTH_DATA_FILENAME) << c.file;
         }
-        auto& caseMain = object.AddComponent<StubMain>();
+        auto& caseMain = object.AddComponent<PlatformStubMain>();
         auto& caseNetwork = object.AddComponent<AccountNetwork>();
         auto& manager = object.AddComponent<ScriptedPlatformManager>();
         caseFrames.Step(2);

@@ -6,7 +6,7 @@
 
 namespace testsupport {
 
-void StubMain::Update(float) {
+void PlatformStubMain::Update(float) {
     if (!wipePending) return;
     wipePending = false;
     ++Wipes;

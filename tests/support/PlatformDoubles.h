@@ -6,7 +6,7 @@
 // provider with stored settings of its own, and an analytics provider that
 // records every report of the interface.
 //
-//   testsupport::StubMain& main = app.AddComponent<testsupport::StubMain>();
+//   testsupport::PlatformStubMain& main = app.AddComponent<testsupport::PlatformStubMain>();
 //   auto& platform = app.AddComponent<testsupport::ScriptedPlatformManager>();
 //   main.ReadyToRegister = main.ReadyForSave = true;
 //   frames.Step();                         // the registration goes out ...
@@ -26,7 +26,7 @@
 
 namespace testsupport {
 
-class StubMain : public pryl::PrylMain<> {
+class PlatformStubMain : public pryl::PrylMain<> {
 public:
     bool ReadyToRegister = false;
     bool ReadyForSave = false;

@@ -83,7 +83,7 @@ protected:
 };
 
 // The application object with the managers the test puts on it.
-class SignInMain : public StubMain {
+class SignInMain : public PlatformStubMain {
 public:
     void Use(pryl::PlatformManager* platform, kaz::KazManager* network) {
         platformManager = platform;
