@@ -71,32 +71,14 @@ protected:
         return RunScript(script, extra);
     }
 
-    // What the zone screen's building panel will do, which this build does
-    // not have yet: the forest's lumberjack gets its third level.
+    // The forest's lumberjack at its third level, as bought in an earlier run.
     void BuyLumberjackLevels() {
-        testsupport::FrameHarness frames;
-        ASSERT_TRUE(engine::Profile::Use(Profile()));
-        auto& files = frames.Engine().CreateGameObject("Files").AddComponent<pryl::LocalDataProvider>();
-        std::shared_ptr<pryl::DataModel> model;
-        bool done = false;
-        files.LoadData<pryl::CoreData<qel::QelGameSave>>(
-            "save.dat", [&](const std::optional<std::string>& error, std::shared_ptr<pryl::DataModel> loaded,
-                            std::optional<pryl::Inventory> inventory) {
-                EXPECT_FALSE(error) << *error;
-                model = std::move(loaded);
-                if (model) model->SetItems(inventory ? std::move(*inventory) : pryl::Inventory{});
-                done = true;
-            });
-        for (int i = 0; i < 200 && !done; ++i) frames.Step();
-        ASSERT_TRUE(model);
-        auto root = std::dynamic_pointer_cast<pryl::CoreData<qel::QelGameSave>>(model->Savedata);
-        ASSERT_TRUE(root);
-        auto& zone = *root->Wrapper->Game->Worlds.At("World0")->Zones.At("World0_Region0_Zone0");
-        auto& lumberjack = *zone.Buildings.At("World0_Region0_Lumberjack");
-        lumberjack.FactoryLevels.Set("World0_Region0_Lumberjack_2", 3);
-        lumberjack.FactoryProgress.Set("World0_Region0_Lumberjack_2", 0);
-        ASSERT_EQ(files.SyncSaveData("save.dat", *model), std::nullopt);
-        engine::Profile::Close();
+        EditSave([](qel::QelGameSave& save) {
+            auto& zone = *save.Worlds.At("World0")->Zones.At("World0_Region0_Zone0");
+            auto& lumberjack = *zone.Buildings.At("World0_Region0_Lumberjack");
+            lumberjack.FactoryLevels.Set("World0_Region0_Lumberjack_2", 3);
+            lumberjack.FactoryProgress.Set("World0_Region0_Lumberjack_2", 0);
+        });
     }
 };
 

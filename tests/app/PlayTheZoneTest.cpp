@@ -49,33 +49,7 @@ std::optional<double> ShownNumber(const std::string& out, const std::string& pat
     }
 }
 
-class PlayTheZone : public testsupport::HostProcessTest {
-protected:
-    // Changes the save in the profile between two runs.
-    template <class Change>
-    void EditSave(Change change) {
-        testsupport::FrameHarness frames;
-        ASSERT_TRUE(engine::Profile::Use(Profile()));
-        auto& files = frames.Engine().CreateGameObject("Files").AddComponent<pryl::LocalDataProvider>();
-        std::shared_ptr<pryl::DataModel> model;
-        bool done = false;
-        files.LoadData<pryl::CoreData<qel::QelGameSave>>(
-            "save.dat", [&](const std::optional<std::string>& error, std::shared_ptr<pryl::DataModel> loaded,
-                            std::optional<pryl::Inventory> inventory) {
-                EXPECT_FALSE(error) << *error;
-                model = std::move(loaded);
-                if (model) model->SetItems(inventory ? std::move(*inventory) : pryl::Inventory{});
-                done = true;
-            });
-        for (int i = 0; i < 200 && !done; ++i) frames.Step();
-        ASSERT_TRUE(model);
-        auto root = std::dynamic_pointer_cast<pryl::CoreData<qel::QelGameSave>>(model->Savedata);
-        ASSERT_TRUE(root);
-        change(*root->Wrapper->Game);
-        ASSERT_EQ(files.SyncSaveData("save.dat", *model), std::nullopt);
-        engine::Profile::Close();
-    }
-};
+class PlayTheZone : public testsupport::HostProcessTest {};
 
 TEST_F(PlayTheZone, TheForestsFactoriesAndTheTownsTradingPost) {
     const std::string lumberjack = std::string(Zone) + ".Buildings.0";

@@ -1,5 +1,12 @@
 #include "support/HostProcess.h"
 
+#include "engine/Profile.h"
+#include "framework/CoreData.h"
+#include "framework/DataModel.h"
+#include "framework/LocalDataProvider.h"
+#include "game/QelGameSave.h"
+#include "support/FrameHarness.h"
+
 #include <stdlib.h>
 #include <sys/wait.h>
 
@@ -63,6 +70,29 @@ HostRun HostProcessTest::RunScript(const std::string& script, const std::vector<
     std::vector<std::string> args{"--fast", "--profile", Profile().string()};
     args.insert(args.end(), extra.begin(), extra.end());
     return Run(args, &script);
+}
+
+void HostProcessTest::EditSave(const std::function<void(qel::QelGameSave&)>& change) {
+    FrameHarness frames;
+    ASSERT_TRUE(engine::Profile::Use(Profile()));
+    auto& files = frames.Engine().CreateGameObject("Files").AddComponent<pryl::LocalDataProvider>();
+    std::shared_ptr<pryl::DataModel> model;
+    bool done = false;
+    files.LoadData<pryl::CoreData<qel::QelGameSave>>(
+        "save.dat", [&](const std::optional<std::string>& error, std::shared_ptr<pryl::DataModel> loaded,
+                        std::optional<pryl::Inventory> inventory) {
+            EXPECT_FALSE(error) << *error;
+            model = std::move(loaded);
+            if (model) model->SetItems(inventory ? std::move(*inventory) : pryl::Inventory{});
+            done = true;
+        });
+    for (int i = 0; i < 200 && !done; ++i) frames.Step();
+    ASSERT_TRUE(model);
+    auto root = std::dynamic_pointer_cast<pryl::CoreData<qel::QelGameSave>>(model->Savedata);
+    ASSERT_TRUE(root);
+    change(*root->Wrapper->Game);
+    ASSERT_EQ(files.SyncSaveData("save.dat", *model), std::nullopt);
+    engine::Profile::Close();
 }
 
 }  // namespace testsupport

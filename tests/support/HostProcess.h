@@ -3,10 +3,15 @@
 // its own, with standard input closed, and hands back its exit status and what
 // it printed. The folder and the profile inside it are removed afterwards.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+namespace qel {
+class QelGameSave;
+}
 
 namespace testsupport {
 
@@ -29,6 +34,8 @@ protected:
     HostRun Run(const std::vector<std::string>& args, const std::string* script = nullptr);
     // A script on the simulated clock in this test's profile.
     HostRun RunScript(const std::string& script, const std::vector<std::string>& extra = {});
+    // Changes the game save in the profile between two runs.
+    void EditSave(const std::function<void(qel::QelGameSave&)>& change);
 
     std::filesystem::path dir;
 };
