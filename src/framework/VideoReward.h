@@ -19,11 +19,12 @@ public:
     virtual std::string RewardId() const = 0;
     // The ad placement handed to the platform manager.
     virtual std::string Placement() const = 0;
-    // Consumed once per successful video; none or empty for none.
-    virtual std::optional<std::string> TransactionId() const = 0;
+    // Consumed once per successful video; none or empty for none (the
+    // default: the offer grants its reward in OnAfterVideo).
+    virtual std::optional<std::string> TransactionId() const { return std::nullopt; }
     // True: the offer confirms the reward itself (ConfirmVideoReward) after
     // OnAfterVideo, and must guard against OnAfterVideo coming again.
-    virtual bool WaitForConfirmation() const = 0;
+    virtual bool WaitForConfirmation() const { return false; }
     // The video has ended; called before the reward's transaction runs.
     virtual void OnAfterVideo(bool success) = 0;
 

@@ -29,7 +29,6 @@ public:
         std::string RewardId() const override { return Id; }
         std::string Placement() const override { return Id; }
         std::optional<std::string> TransactionId() const override { return std::string(Id); }
-        bool WaitForConfirmation() const override { return false; }
         void OnAfterVideo(bool success) override;
     };
 

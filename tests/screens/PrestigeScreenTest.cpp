@@ -145,8 +145,10 @@ TEST(PrestigeReset, ResetsTheWorldBehindTheFadeAndFliesInThePromisedMultiplier) 
         if (&member != &old->Feedback) return;
         const auto& feedback = old->Feedback.Get();
         flights.push_back(feedback ? feedback->Text.Get() : "");
-        if (feedback) EXPECT_EQ(feedback->Target, pryl::FeedbackTarget::Money);
-        if (feedback) EXPECT_EQ(feedback->Icon.Get(), "");
+        if (feedback) {
+            EXPECT_EQ(feedback->Target, pryl::FeedbackTarget::Money);
+            EXPECT_EQ(feedback->Icon.Get(), "");
+        }
     });
 
     p.f.Game.Save->Currencies.Set("Money", 1e12);

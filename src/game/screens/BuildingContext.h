@@ -109,8 +109,6 @@ public:
     // ---- the boost's video offer ------------------------------------------------
     std::string RewardId() const override { return "BuildingVideoReward_" + BuildingId.Get(); }
     std::string Placement() const override { return "DoubleSpeed_" + BuildingId.Get(); }
-    std::optional<std::string> TransactionId() const override { return std::nullopt; }
-    bool WaitForConfirmation() const override { return false; }
     // Success sets the boost timer to its full length and re-runs the rates.
     void OnAfterVideo(bool success) override;
 

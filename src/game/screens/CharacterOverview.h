@@ -82,7 +82,6 @@ public:
     std::string RewardId() const override { return VideoId; }
     std::string Placement() const override { return VideoId; }
     std::optional<std::string> TransactionId() const override { return std::string(VideoId); }
-    bool WaitForConfirmation() const override { return false; }
     void OnAfterVideo(bool) override {}
 
     pryl::VideoLoadingAnimationHelper& VideoLoading() { return *videoLoadingAnimation; }

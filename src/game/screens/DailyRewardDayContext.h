@@ -86,9 +86,7 @@ public:
     // ---- the video offer ------------------------------------------------------------
     std::string RewardId() const override { return transactionId; }
     std::string Placement() const override { return VideoPlacement; }
-    // None: the reward is paid in OnAfterVideo (see above).
-    std::optional<std::string> TransactionId() const override { return std::nullopt; }
-    bool WaitForConfirmation() const override { return false; }
+    // No transaction for the video manager: the reward is paid in OnAfterVideo (see above).
     void OnAfterVideo(bool success) override;
 
     pryl::VideoLoadingAnimationHelper* VideoLoading() const { return videoLoadingAnimation.get(); }

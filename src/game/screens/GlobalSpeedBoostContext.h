@@ -100,8 +100,6 @@ public:
     // ---- the video offer ------------------------------------------------------------
     std::string RewardId() const override { return VideoRewardId; }
     std::string Placement() const override { return VideoPlacement; }
-    std::optional<std::string> TransactionId() const override { return std::nullopt; }
-    bool WaitForConfirmation() const override { return false; }
     // Success buys the next step: its full duration and factor.
     void OnAfterVideo(bool success) override;
 

@@ -78,8 +78,6 @@ public:
     // ---- the x2 video offer -------------------------------------------------------
     std::string RewardId() const override { return VideoRewardId; }
     std::string Placement() const override { return VideoPlacement; }
-    std::optional<std::string> TransactionId() const override { return std::nullopt; }
-    bool WaitForConfirmation() const override { return false; }
     // Success pays x2; a failed video leaves the three choices.
     void OnAfterVideo(bool success) override;
 

@@ -102,8 +102,6 @@ public:
     // VideoReward
     std::string RewardId() const override { return RewardIdPrefix + routeId; }
     std::string Placement() const override { return PlacementPrefix + routeId; }
-    std::optional<std::string> TransactionId() const override { return std::nullopt; }
-    bool WaitForConfirmation() const override { return false; }
     // Success restarts the boost at its full length and runs the rate simulation.
     void OnAfterVideo(bool success) override;
 
