@@ -90,7 +90,7 @@ void IAPContext::updateFromTransaction() {
     if (auto* p = platform()) RlmPriceText = p->GetAsRealMoneyString(transactionId).first;
     builtForBucket = bucket;
     VipPoints = static_cast<double>(std::abs(costAmount(*transaction) / 10));
-    VipPointsText = "+" + FormatGroupedTwoDigits(VipPoints) + " " + SpriteTag("VipPoints");
+    VipPointsText = std::string("+").append(FormatGroupedTwoDigits(VipPoints)) + " " + SpriteTag("VipPoints");
     PremiumIAPText = PremiumIcon + " " + number(ResourceValue);
 }
 
@@ -126,7 +126,7 @@ void IAPContext::DefinePercentageBonus() {
         return;
     }
     const double bonus = ((SaleValue.Get() + resultAmount(*transaction)) / static_cast<double>(expected) - 1) * 100;
-    PercentageAmountFree = "+" + number(std::nearbyint(bonus)) + "% FREE";
+    PercentageAmountFree = std::string("+").append(number(std::nearbyint(bonus))) + "% FREE";
     ShowPercentageAmountFree = bonus != 0;
 }
 

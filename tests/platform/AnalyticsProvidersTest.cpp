@@ -329,7 +329,7 @@ TEST_F(AnalyticsProviders, AStartAnsweredAfterADenialSendsNothingAndUsesTheLastP
 TEST_F(AnalyticsProviders, TheQueueKeepsTheNewestEventsWhenItOverflows) {
     const std::size_t extra = 5;
     for (std::size_t i = 0; i < pryl::Facebook::MaxPendingEvents + extra; ++i)
-        social->TrackEvent("E" + std::to_string(i));
+        social->TrackEvent(std::string("E").append(std::to_string(i)));
     EXPECT_EQ(social->PendingEvents(), pryl::Facebook::MaxPendingEvents);
     social->SetConsent(true, true, true, true);
     const Lines sent = AppEvents();

@@ -76,7 +76,7 @@ void RecordingAnalyticsSdk::SetAnalyticsCollectionEnabled(bool enabled) { Calls.
 
 void RecordingAnalyticsSdk::SetConsent(const sdk::AnalyticsConsent& consent) {
     std::string line = "Consent";
-    for (const auto& [type, status] : consent) line += " " + engine::EnumName(type) + "=" + engine::EnumName(status);
+    for (const auto& [type, status] : consent) line.append(" ").append(engine::EnumName(type)).append("=").append(engine::EnumName(status));
     Calls.Add(std::move(line));
 }
 
