@@ -31,6 +31,9 @@ public:
     void ClearNewItemsBadge();
     // Base: no type, "RLM", "Premium" and every "PremiumTier..." pack.
     virtual bool IsItemInvisible(const std::string& itemType) const;
+    // The owner has discarded this screen model (someone may still hold it):
+    // later additions are no longer counted here.
+    void StopListening() { itemAdded.Disconnect(); }
 
 protected:
     explicit InventoryContext(std::shared_ptr<GameSave> saveData);

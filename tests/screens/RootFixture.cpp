@@ -12,6 +12,7 @@
 #include "game/QelGameSave.h"
 #include "game/screens/BackKey.h"
 #include "platform/KazNotificationManager.h"
+#include "support/PromotionScene.h"
 #include "support/StartupFakes.h"
 #include "widgets/PopupViewHost.h"
 
@@ -27,6 +28,7 @@ public:
         SetPopupManager(popups);
         UseKazManager(network);
     }
+    void UsePlatform(pryl::PlatformManager* platform) { platformManager = platform; }
     bool IsReadyForSave() const override { return !Game || !Game->OfflineIncome(); }
 };
 
@@ -96,6 +98,19 @@ void RootFixture::SetTutorialStep(int step) {
     Root->Tutorial.Get()->SetTutorialStep(value, false);
     Game.Save->TutorialEnumStep = value;
     Game.Save->TutorialStep = step;
+}
+
+void RootNetwork::AddPromo(const std::string& promoName, std::int64_t startIn, std::int64_t endIn) {
+    if (!campaigns) campaigns = std::make_shared<CampaignList>();
+    campaigns->push_back(testsupport::PromoCampaign("c" + std::to_string(campaigns->size()), promoName, startIn, endIn));
+}
+
+void RootFixture::SetItem(const std::string& item, int amount) {
+    Data.changeItemAmount(item, amount - Data.GetItemAmount(item), 0);
+}
+
+void RootFixture::UsePlatform(pryl::PlatformManager* platform) {
+    if (auto* main = App.GetComponent<RootMain>()) main->UsePlatform(platform);
 }
 
 void RootFixture::OpenGeneric() {

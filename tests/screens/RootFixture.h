@@ -12,6 +12,7 @@
 // a scripted network manager and saving allowed while no offline income is
 // pending. The notification permission's per-run roll draws Roll (asks by
 // default). The root is made with the fixture; Restart() makes a new one.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -26,12 +27,19 @@
 #include "support/ScriptedRandomSource.h"
 #include "support/SdkFakes.h"
 
+namespace pryl {
+class PlatformManager;
+}
+
 namespace rootfixture {
 
 // A network the test drives, with a campaign list.
 class RootNetwork : public testsupport::ScriptedKazManager {
 public:
     void SetCampaigns(CampaignList list) { campaigns = std::make_shared<CampaignList>(std::move(list)); }
+    // A promo campaign of promoName running from now + startIn to now + endIn.
+    void AddPromo(const std::string& promoName, std::int64_t startIn = -60, std::int64_t endIn = 3600);
+    void ClearCampaigns() { campaigns.reset(); }
 };
 
 class RootFixture {
@@ -47,6 +55,10 @@ public:
     void SetTutorialStep(int step);
     // A popup the game does not own, for the "nothing over another popup" rules.
     void OpenGeneric();
+    // The item's amount becomes exactly `amount`.
+    void SetItem(const std::string& item, int amount);
+    // The application object's platform manager (none by default).
+    void UsePlatform(pryl::PlatformManager* platform);
     // The lumberjack of the forest at work (production, hence income).
     void StartLumberjack();
     // The event "Harvest" runs and its world is built (through the event

@@ -39,10 +39,8 @@ void ScriptedNetwork::SetUser(int vipRank) {
     kazUser = std::move(user);
 }
 
-std::shared_ptr<kaz::KazCampaign> ScriptedNetwork::AddPromo(const std::string& campaignId,
-                                                            const std::string& promoName, std::int64_t startIn,
-                                                            std::int64_t endIn, bool onlyOnce) {
-    if (!campaigns) campaigns = std::make_shared<CampaignList>();
+std::shared_ptr<kaz::KazCampaign> PromoCampaign(const std::string& campaignId, const std::string& promoName,
+                                                std::int64_t startIn, std::int64_t endIn, bool onlyOnce) {
     auto campaign = std::make_shared<kaz::KazCampaign>();
     campaign->campaignid = campaignId;
     campaign->campaignType = "Promo";
@@ -52,8 +50,15 @@ std::shared_ptr<kaz::KazCampaign> ScriptedNetwork::AddPromo(const std::string& c
     campaign->promoData = std::make_shared<kaz::KazPromo>();
     campaign->promoData->promoName = promoName;
     campaign->promoData->onlyOnce = onlyOnce;
-    campaigns->push_back(campaign);
     return campaign;
+}
+
+std::shared_ptr<kaz::KazCampaign> ScriptedNetwork::AddPromo(const std::string& campaignId,
+                                                            const std::string& promoName, std::int64_t startIn,
+                                                            std::int64_t endIn, bool onlyOnce) {
+    if (!campaigns) campaigns = std::make_shared<CampaignList>();
+    campaigns->push_back(PromoCampaign(campaignId, promoName, startIn, endIn, onlyOnce));
+    return campaigns->back();
 }
 
 PromotionScene::PromotionScene(Source source, std::vector<std::pair<std::string, std::string>> consts)

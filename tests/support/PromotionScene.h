@@ -33,6 +33,11 @@
 
 namespace testsupport {
 
+// A promo campaign for the promotion promoName whose window runs from now +
+// startIn to now + endIn (seconds of the campaign clock).
+std::shared_ptr<kaz::KazCampaign> PromoCampaign(const std::string& campaignId, const std::string& promoName,
+                                                std::int64_t startIn, std::int64_t endIn, bool onlyOnce = false);
+
 // A network whose campaigns, readiness and user the test sets; it records
 // the engagement events it is asked to send.
 class ScriptedNetwork : public kaz::KazManager {

@@ -306,14 +306,14 @@ TEST_F(ShopScreens, TransactionRowBuysUsesOrBothWithoutChecks) {
     pryl::TransactionItemContext row("Potion");
     EXPECT_EQ(row.Title.Get(), "Potion");
     EXPECT_EQ(row.Price.Get(), 0);
-    row.OnBuy.Invoke();
+    row.OnBuyCommand.Invoke();
     EXPECT_EQ(Data().GetItemAmount("Potion"), 1);
-    row.OnUse.Invoke();
+    row.OnUseCommand.Invoke();
     EXPECT_EQ(Data().GetItemAmount("Potion"), 0);
     EXPECT_EQ(Data().GetItemAmount("Gem"), 5);
-    row.OnUse.Invoke();  // nothing to use: refused, nothing changes
+    row.OnUseCommand.Invoke();  // nothing to use: refused, nothing changes
     EXPECT_EQ(Data().GetItemAmount("Gem"), 5);
-    row.OnBuyAndUse.Invoke();
+    row.OnBuyAndUseCommand.Invoke();
     EXPECT_EQ(Data().GetItemAmount("Gem"), 10);
     pryl::TransactionItemContext pack("PremiumTier2");
     EXPECT_EQ(pack.Price.Get(), -499);

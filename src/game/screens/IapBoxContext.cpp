@@ -1,15 +1,24 @@
 #include "game/screens/IapBoxContext.h"
 
-#include "game/screens/ScreenData.h"
+#include "framework/PopupManager.h"
+#include "game/screens/QelGameContext.h"
 
 namespace qel::display {
 
-IapBoxContext::IapBoxContext(QelGameContext* gameContext, const engine::OrderedMap<std::string, pryl::ResourceDefinition>&,
+IapBoxContext::IapBoxContext(QelGameContext* gameContext, const ResourceDefinitions& resourceDefinitions,
                              double neededCurrency)
-    : gameContext(gameContext) {
-    NeededAmount = neededCurrency;
+    : pryl::IAPBoxContext(gameContext, resourceDefinitions, neededCurrency), gameContext(gameContext) {
+    const auto& holder = gameContext ? gameContext->ShopHolder.Get() : nullptr;
+    const auto& shop = holder ? holder->Shop.Get() : nullptr;
+    if (shop) Offerwall = shop->Offerwall.Get();
 }
 
-void IapBoxContext::UpdatePrices() { CurrentAmount = static_cast<double>(ItemAmount("Premium")); }
+IapBoxContext::~IapBoxContext() = default;
+
+void IapBoxContext::Update(float) {}
+
+void IapBoxContext::OnClose() {
+    if (auto* popups = gameContext ? gameContext->PopupManager() : nullptr) popups->ClosePopup(PopupName);
+}
 
 }  // namespace qel::display

@@ -1,33 +1,38 @@
 #pragma once
-// The premium purchase box (popup "IapBox"): how much premium currency the
-// player needs and has. The root makes it on the first ToggleIapShop and
-// keeps it.
+// The game's premium purchase box, the popup "IapBox": the framework's box
+// with the offer-wall tile of the shop tab of the root's current holder, so
+// both show the same offer wall. Every shop row that lacks premium opens it
+// through the root (QelGameContext::ToggleIapShop), which keeps one box and
+// only changes its needed amount, and points it at the tile of the holder
+// that is current then.
 //
-// Least form: the purchase rows and the offer wall come with the shop; until
-// then the box shows the two amounts.
+// Nobody ticks this box: its rows get their prices and sale texts when
+// UpdatePrices runs (every shortfall calls it), and their value badge stays
+// hidden here.
 #include <memory>
 
-#include "engine/OrderedMap.h"
-#include "engine/binding/Context.h"
+#include "engine/binding/Command.h"
 #include "engine/binding/Property.h"
-#include "framework/ResourceDefinition.h"
+#include "widgets/IAPBoxContext.h"
+#include "widgets/OfferwallContext.h"
 
 namespace qel::display {
 
 class QelGameContext;
 
-class IapBoxContext : public engine::binding::Context {
+class IapBoxContext : public pryl::IAPBoxContext {
 public:
     static constexpr const char* PopupName = "IapBox";
 
-    IapBoxContext(QelGameContext* gameContext, const engine::OrderedMap<std::string, pryl::ResourceDefinition>& resources,
-                  double neededCurrency);
+    // Throws KeyNotFoundError when a premium pack or its resource is missing.
+    IapBoxContext(QelGameContext* gameContext, const ResourceDefinitions& resourceDefinitions, double neededCurrency);
+    ~IapBoxContext() override;
 
-    engine::binding::Property<double> NeededAmount{this, "NeededAmount", 0.0};
-    engine::binding::Property<double> CurrentAmount{this, "CurrentAmount", 0.0};
+    engine::binding::Property<std::shared_ptr<pryl::OfferwallContext>> Offerwall{this, "Offerwall"};
+    engine::binding::Command OnCloseCommand{this, "OnClose", [this] { OnClose(); }};
 
-    // CurrentAmount = the item amount of "Premium" (and the prices, with the rows).
-    void UpdatePrices();
+    void Update(float elapsed) override;
+    void OnClose();
 
 private:
     QelGameContext* gameContext;

@@ -29,7 +29,7 @@ void loadingOff() {
 }
 
 void showCharacters(const Amounts& before, const pryl::DataManager::TransactionResults& rolled,
-                    const std::string& icon) {
+                    const std::string& icon, const std::string& popup) {
     auto* manager = data();
     auto bundle = std::make_shared<CharacterBundleContext>(icon);
     for (const auto& result : rolled) {
@@ -48,16 +48,18 @@ void showCharacters(const Amounts& before, const pryl::DataManager::TransactionR
     }
     loadingOff();
     auto* root = QelGameContext::Instance();
-    if (auto* popups = root ? root->PopupManager() : nullptr)
-        popups->OpenPopup(icon.empty() ? InventoryCharacterBundleContext::BundlePopup
-                                       : InventoryCharacterBundleContext::SinglePopup,
-                          bundle);
+    if (auto* popups = root ? root->PopupManager() : nullptr) popups->OpenPopup(popup, bundle);
 }
 
 }  // namespace
 
 void InventoryCharacterBundleContext::RollCharacterBundle(const std::string& transactionId, bool /*triggerAnim*/,
                                                           const std::string& icon) {
+    RollCharacterBundle(transactionId, icon, icon.empty() ? BundlePopup : SinglePopup);
+}
+
+void InventoryCharacterBundleContext::RollCharacterBundle(const std::string& transactionId, const std::string& icon,
+                                                          const std::string& resultPopup) {
     auto* manager = data();
     if (!manager || !manager->ContainsTransactionDefinition(transactionId)) {
         engine::Log::Warning("Character pack cannot be opened: " + transactionId);
@@ -69,7 +71,7 @@ void InventoryCharacterBundleContext::RollCharacterBundle(const std::string& tra
         if (def) before.Set(def->Id(), manager->GetItemAmount(def->Id()));
 
     manager->ExecuteTransactionAsync(transactionId, false, true,
-                                     [before, icon](std::optional<pryl::DataManager::TransactionResults> results) {
+                                     [before, icon, resultPopup](std::optional<pryl::DataManager::TransactionResults> results) {
         auto* manager = data();
         if (!manager || !results || results->empty()) {
             engine::Log::Warning("RandomLoot Roll failed!");
@@ -86,12 +88,12 @@ void InventoryCharacterBundleContext::RollCharacterBundle(const std::string& tra
             else if (manager->ContainsTransactionDefinition(*result->Type)) groups.push_back(*result->Type);
         }
         if (groups.empty()) {
-            showCharacters(before, characters, icon);
+            showCharacters(before, characters, icon, resultPopup);
             return;
         }
         manager->ExecuteTransactionAsync(
             groups, false, true,
-            [before, icon, characters](std::optional<pryl::DataManager::TransactionResults> rolled) mutable {
+            [before, icon, resultPopup, characters](std::optional<pryl::DataManager::TransactionResults> rolled) mutable {
                 if (rolled)
                     for (const auto& result : *rolled) characters.push_back(result);
                 if (characters.empty()) {
@@ -99,7 +101,7 @@ void InventoryCharacterBundleContext::RollCharacterBundle(const std::string& tra
                     loadingOff();
                     return;
                 }
-                showCharacters(before, characters, icon);
+                showCharacters(before, characters, icon, resultPopup);
             });
     });
 }

@@ -19,6 +19,10 @@ public:
     // with the result, and turns the root's loading indicator off. An empty
     // roll logs "RandomLoot Roll failed!".
     static void RollCharacterBundle(const std::string& transactionId, bool triggerAnim, const std::string& icon);
+    // The same roll with the result shown in resultPopup (the shop's free
+    // video pack shows "CharacterBoxSingle").
+    static void RollCharacterBundle(const std::string& transactionId, const std::string& icon,
+                                    const std::string& resultPopup);
 };
 
 }  // namespace qel::display

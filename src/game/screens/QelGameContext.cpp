@@ -11,6 +11,7 @@
 #include "framework/EventManager.h"
 #include "framework/GenericConfirmPopupContext.h"
 #include "framework/GenericPopupContext.h"
+#include "framework/KeyNotFoundError.h"
 #include "framework/PopupManager.h"
 #include "framework/PrylMain.h"
 #include "framework/TransactionDefinition.h"
@@ -97,7 +98,7 @@ void QelGameContext::Init() {
     if (const auto& world = ActiveWorld.Get()) world->SwitchToWorld(true);
     previous.clear();
 
-    ShopHolder = std::make_shared<ShopInventoryHolderContext>(this);
+    replaceShopHolder();
     Options = std::make_shared<pryl::OptionsContext>(this, model->SaveData(), BaseWebsiteUrl);
     AchievementOverview = std::make_shared<AchievementOverviewContext>(this);
     AchievementStack = std::make_shared<AchievementStackContext>();
@@ -115,8 +116,22 @@ void QelGameContext::Init() {
 }
 
 std::shared_ptr<ShopInventoryHolderContext> QelGameContext::RenewShopHolder() {
-    ShopHolder = std::make_shared<ShopInventoryHolderContext>(this);
+    replaceShopHolder();
     return ShopHolder.Get();
+}
+
+void QelGameContext::replaceShopHolder() {
+    if (const auto& old = ShopHolder.Get()) old->Discard();
+    ShopHolder = std::make_shared<ShopInventoryHolderContext>(this);
+    followShopOfferwall();
+}
+
+void QelGameContext::followShopOfferwall() {
+    const auto& box = IapBox.Get();
+    if (!box) return;
+    const auto& holder = ShopHolder.Get();
+    const auto& shop = holder ? holder->Shop.Get() : nullptr;
+    box->Offerwall = shop ? shop->Offerwall.Get() : nullptr;
 }
 
 // ---- the tick ------------------------------------------------------------------------
@@ -361,8 +376,19 @@ void QelGameContext::GetItems(const pryl::TransactionDefinition& definition) {
 }
 
 void QelGameContext::ToggleIapShop(const std::string&, int amount) {
-    if (const auto& box = IapBox.Get()) box->NeededAmount = amount;
-    else IapBox = std::make_shared<IapBoxContext>(this, Definitions::RESOURCES, amount);
+    if (const auto& box = IapBox.Get()) {
+        box->NeededAmount = amount;
+    } else {
+        try {
+            IapBox = std::make_shared<IapBoxContext>(this, Definitions::RESOURCES, amount);
+        } catch (const pryl::KeyNotFoundError& e) {
+            engine::Log::Error(std::string("QelGameContext: the premium box cannot be built: ") + e.what());
+            return;
+        }
+    }
+    // The tile of the holder that is current now, not of the one the box was
+    // first made under.
+    followShopOfferwall();
     IapBox.Get()->UpdatePrices();
     if (auto* popups = PopupManager()) popups->OpenPopup(IapBoxContext::PopupName, nullptr);
 }

@@ -149,7 +149,11 @@ public:
     void createKazPopupContextInstance();
     // One item feedback per result that has an icon, then none.
     void GetItems(const pryl::TransactionDefinition& definition);
-    // The premium purchase box for the amount needed (it always sells premium).
+    // The premium shortfall of every shop row: the root's purchase box
+    // (made on the first call, kept after) needs `amount` (the full price),
+    // shows the current holder's offer wall, updates its prices and opens.
+    // A box that cannot be built (a premium pack missing) is logged and
+    // nothing opens.
     void ToggleIapShop(const std::string& type, int amount);
     void OnClosePopups();
     void OpenKazVip();
@@ -170,6 +174,10 @@ public:
     std::shared_ptr<ShopInventoryHolderContext> RenewShopHolder() override;
 
 private:
+    // Discards the holder there is and makes a new one.
+    void replaceShopHolder();
+    // The purchase box shows the offer wall of the current holder's shop.
+    void followShopOfferwall();
     void followEventManager();
     void updateOfflinePopup(float elapsed);
     void askNotificationPermission();

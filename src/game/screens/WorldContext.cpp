@@ -290,14 +290,14 @@ void WorldContext::saveAndQuit() {
 void WorldContext::OpenIapShop() {
     if (const auto holder = root.RenewShopHolder()) {
         holder->TutorialUpdate();
-        holder->OpenShop.Invoke();
+        holder->OpenShop();
     }
 }
 
 void WorldContext::OpenInventory() {
     if (const auto holder = root.RenewShopHolder()) {
         holder->TutorialUpdate();
-        holder->OpenInventory.Invoke();
+        holder->OpenInventory();
     }
     if (TutorialStep() == static_cast<int>(TutorialEnum::FTUE_OPEN_GUILD_CHEST))
         if (auto* tutorial = root.TutorialScreen()) tutorial->NextTutorialStep();
@@ -306,7 +306,7 @@ void WorldContext::OpenInventory() {
 void WorldContext::OpenCharacters() {
     if (const auto holder = root.RenewShopHolder()) {
         holder->TutorialUpdate();
-        holder->OpenCharacters.Invoke();
+        holder->OpenCharacters();
     }
 }
 

@@ -1,0 +1,52 @@
+#include "game/screens/ShopVideoCharacterContext.h"
+
+#include "framework/LocaHelper.h"
+#include "framework/VideoRewardManager.h"
+#include "game/Definitions.h"
+#include "game/screens/InventoryCharacterBundleContext.h"
+#include "game/screens/QelGameContext.h"
+#include "game/screens/ScreenData.h"
+
+namespace qel::display {
+
+ShopVideoCharacterContext::ShopVideoCharacterContext(QelGameContext* gameContext) : gameContext(gameContext) {
+    if (auto* data = LoadedDataManager()) pryl::VideoRewardManager::Of(*data).RegisterVideoReward(*this);
+    videoLoader = std::make_unique<pryl::VideoLoadingAnimationHelper>(gameContext, *this, PackId);
+    if (const auto* resource = Definitions::RESOURCES.Find(PackId)) {
+        Title = resource->Title;
+        Description = resource->Description;
+        Icon = resource->Icon;
+    }
+    if (gameContext) TurnOffAds = gameContext->TurnOffAds.Get();
+}
+
+ShopVideoCharacterContext::~ShopVideoCharacterContext() = default;
+
+void ShopVideoCharacterContext::Update(float elapsed) {
+    CanClaim = ItemAmount(PackId) > 0;
+    if (!CanClaim.Get())
+        if (auto* data = LoadedDataManager(); data && data->ContainsTransactionDefinition(PackId)) {
+            // A pack that never refills has no next change to count down to.
+            const double next = data->GetTimeToNextChange(PackId);
+            TimeUntilClaim = next >= 0 ? pryl::LocaHelper::AsTimeString(static_cast<float>(next), true, false, false)
+                                       : std::string();
+        }
+    if (videoLoader->waitForVideoAvailable) videoLoader->UpdateLoading(elapsed);
+}
+
+void ShopVideoCharacterContext::OnVideo() {
+    if (const auto& ads = TurnOffAds.Get(); ads && ads->Bought.Get()) {
+        OnAfterVideo(true);
+        return;
+    }
+    videoLoader->LoadAndPlayVideo();
+}
+
+void ShopVideoCharacterContext::OnAfterVideo(bool success) {
+    if (!success) return;
+    if (auto* root = QelGameContext::Instance()) root->IsLoading = true;
+    InventoryCharacterBundleContext::RollCharacterBundle(PackId, ResultImage,
+                                                        InventoryCharacterBundleContext::SinglePopup);
+}
+
+}  // namespace qel::display
