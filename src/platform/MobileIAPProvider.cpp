@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/Engine.h"
 #include "engine/Localization.h"
@@ -398,7 +399,7 @@ void MobileIAPProvider::onPurchaseValidated(bool localSuccess, bool remoteSucces
         return;
     }
     const sdk::StoreOrder order = *lastPendingOrder;
-    const bool ok = localSuccess && remoteSuccess;
+    const bool ok = grantSaved(localSuccess, remoteSuccess);
     const std::string productId = order.ProductId();
     const auto product = store().GetProductById(productId);
     const std::string title = product ? product->Metadata.LocalizedTitle : productId;
@@ -423,8 +424,7 @@ void MobileIAPProvider::onPurchaseValidated(bool localSuccess, bool remoteSucces
         PurchaseOrderLedger::MarkConfirmed(order.TransactionId);
         engine::Log::Info("ConfirmPurchase: " + order.TransactionId + " " + title);
     }
-    const double cents = net * 100;
-    const auto valueInCent = std::isfinite(cents) ? static_cast<std::int32_t>(cents) : 0;
+    const std::int32_t valueInCent = WholeCents(net);
     Tracking::TrackPurchaseValidationDone(ok, productId, currentTransactionId,
                                           currentTransactionDefinition ? currentTransactionDefinition->Id()
                                                                        : std::string("missing"),
@@ -446,6 +446,17 @@ void MobileIAPProvider::onPurchaseValidated(bool localSuccess, bool remoteSucces
     auto* platform = main ? main->PlatformManager() : nullptr;
     if (main && main->KazManager() && platform) main->KazManager()->UpdateGame(platform->UserId(), main->GetVeskHubMetaData());
     startRecovery();
+}
+
+bool MobileIAPProvider::grantSaved(bool localSuccess, bool remoteSuccess) const {
+    if (!localSuccess) return false;
+    if (remoteSuccess) return true;
+    // Without a cloud the local save is the only copy there will be: an order
+    // left unconfirmed for it would be refunded while the player keeps the goods.
+    DataManager* data = dataManager();
+    auto* main = PrylMain<>::Instance();
+    auto* platform = main ? main->PlatformManager() : nullptr;
+    return (data && !data->UseCloudSave()) || (platform && platform->IsGuest());
 }
 
 void MobileIAPProvider::onPurchaseFailed(const sdk::StoreOrder& order, const std::string& details,
@@ -624,16 +635,33 @@ std::string MobileIAPProvider::FormatPriceText(const std::string& text) {
     return result;
 }
 
+std::int32_t MobileIAPProvider::WholeCents(double amount) {
+    if (!std::isfinite(amount)) return 0;
+    double cents = amount * 100.0;
+    // 19.99 * 100 is 1998.9999999999998 and 1.005 * 100 is 100.49999999999999:
+    // the noise of the binary product goes first (to a millionth of a cent),
+    // then the cent is rounded.
+    if (std::abs(cents) < 1e9) cents = std::round(cents * 1e6) / 1e6;
+    cents = std::round(cents);
+    if (cents >= static_cast<double>(std::numeric_limits<std::int32_t>::max()))
+        return std::numeric_limits<std::int32_t>::max();
+    if (cents <= static_cast<double>(std::numeric_limits<std::int32_t>::min()))
+        return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(cents);
+}
+
 std::pair<std::string, bool> MobileIAPProvider::GetAsRealMoneyString(const TransactionDefinition& product) {
     const std::string sku = skuOf(product);
     auto& settings = engine::Settings::Main();
     if (!sku.empty()) {
         if (auto p = store().GetProductById(sku); p && !p->Metadata.LocalizedPriceString.empty()) {
             std::string text = FormatPriceText(p->Metadata.LocalizedPriceString);
-            if (settings.GetString(sku, "") != text) settings.SetString(sku, text);
+            const std::string key = PRICE_TEXT_KEY_PREFIX + sku;
+            if (settings.GetString(key, "") != text) settings.SetString(key, text);
             return {text, true};
         }
-        if (settings.HasKey(sku)) return {settings.GetString(sku, ""), true};
+        if (const std::string key = PRICE_TEXT_KEY_PREFIX + sku; settings.HasKey(key))
+            return {settings.GetString(key, ""), true};
     }
     return {engine::Localization::Instance().Translate("UnloadedIAPPrice").value_or("No Internet"), false};
 }

@@ -47,6 +47,10 @@ class DataManager;
 class MobileIAPProvider : public engine::Component, public IPurchaseProvider {
 public:
     static constexpr const char* LAST_PURCHASE_KEY = "LastPurchaseId";
+    // Prefix of the stored setting that keeps a SKU's last price text. The
+    // SKU alone would be a setting name the store (or a campaign) chooses,
+    // and could overwrite any other setting.
+    static constexpr const char* PRICE_TEXT_KEY_PREFIX = "IAPPriceText_";
     static constexpr int MaxProductFetchRetries = 5;
     static constexpr float DisconnectRetryDelay = 10.0f;
     static constexpr float FetchFailedRetryDelay = 30.0f;
@@ -77,6 +81,9 @@ public:
     // The price text with its cents as a superscript ("$4.99" -> "$4" and a
     // raised "99"; "4,00 €" -> "4 €"; "¥600" as it is).
     static std::string FormatPriceText(const std::string& priceText);
+    // An amount of money in whole cents, rounded to the nearest cent (halves
+    // up, as on paper: 1.005 is 101), not truncated (19.99 is 1999, not 1998).
+    static std::int32_t WholeCents(double amount);
 
     // ---- state, for screens and tests -------------------------------------------
     bool PurchaseInProgress() const { return purchaseInProgress; }
@@ -113,6 +120,10 @@ private:
     void grantAndSave(const sdk::StoreOrder& order);
     engine::Routine saveForOrder();
     void onPurchaseValidated(bool localSuccess, bool remoteSuccess);
+    // Whether the save that just answered holds the grant for good: saved to
+    // the cloud, or saved locally where there is no cloud to save to (cloud
+    // save off, or a device not registered with it yet).
+    bool grantSaved(bool localSuccess, bool remoteSuccess) const;
     // The grant could not be executed: the order stays unconfirmed.
     void grantFailed(const std::string& why);
     void startRecovery();

@@ -264,6 +264,9 @@ void Tracking::TrackPurchaseValidationDone(bool success, const std::string& sku,
         TrackEvent("purchase_validated", parameters);
     }
 
+    // A failed validation comes back through recovery and is reported again:
+    // the revenue counts once, with the validation that succeeds.
+    if (!success) return;
     // The units follow the price of the definition, whatever the store said.
     auto* main = PrylMain<>::Instance();
     auto* data = main ? main->DataManager() : nullptr;

@@ -75,7 +75,9 @@ public:
     static void TrackClickIAPButton(const std::string& transactionId);
     static void TrackPurchaseFlowFinished(bool success);
     // productName is the purchased transaction definition's id (the providers
-    // get it as their transaction id); transactionId is the store's.
+    // get it as their transaction id); transactionId is the store's. Every
+    // outcome goes to the providers; only a success adds the price's ten-cent
+    // units, so an order validated after failed attempts counts once.
     static void TrackPurchaseValidationDone(bool success, const std::string& sku,
                                             const std::optional<std::string>& transactionId,
                                             const std::string& productName, const std::string& currency,

@@ -126,8 +126,14 @@ void IAPContext::DefinePercentageBonus() {
         return;
     }
     const double bonus = ((SaleValue.Get() + resultAmount(*transaction)) / static_cast<double>(expected) - 1) * 100;
+    // Only a saving is a badge: a pack worth less than the reference shows none.
+    if (!(bonus > 0)) {
+        PercentageAmountFree = "";
+        ShowPercentageAmountFree = false;
+        return;
+    }
     PercentageAmountFree = std::string("+").append(number(std::nearbyint(bonus))) + "% FREE";
-    ShowPercentageAmountFree = bonus != 0;
+    ShowPercentageAmountFree = true;
 }
 
 void IAPContext::Update(float) {

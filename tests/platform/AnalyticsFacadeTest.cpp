@@ -241,10 +241,12 @@ TEST_F(PurchaseValidation, ASuccessReportsTheSummaryAndAddsUnitsFromThePrice) {
     EXPECT_EQ(Units(), 9);
 }
 
-TEST_F(PurchaseValidation, AFailureStillAddsUnitsAndAFreeProductWarns) {
+TEST_F(PurchaseValidation, AFailureIsReportedWithoutUnitsAndAFreeProductWarns) {
     recorder->Clear();
     Tracking::TrackPurchaseValidationDone(false, "com.game.pack", std::nullopt, "Pack", "EUR", 199);
     EXPECT_EQ(recorder->Calls(), (Lines{"PurchaseValidationDone 0 Pack EUR 199 None"}));
+    EXPECT_EQ(Units(), 0) << "the order comes back through recovery; its revenue counts when it validates";
+    Tracking::TrackPurchaseValidationDone(true, "com.game.pack", "GPA.1", "Pack", "EUR", 199);
     EXPECT_EQ(Units(), 9);
     Tracking::TrackPurchaseValidationDone(true, "free", std::nullopt, "Free", "EUR", 0);
     EXPECT_TRUE(h.Log.Contains(engine::LogLevel::Warning, "No RLM cost in IAP transaction!"));

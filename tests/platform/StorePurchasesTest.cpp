@@ -103,19 +103,22 @@ protected:
     }
 
     // Registered, cloud save on, a time source, the store's products fetched.
-    void Start(bool catalogue = true) {
+    // Without cloud save, or unregistered (a guest), nothing is uploaded.
+    void Start(bool catalogue = true, bool cloudSave = true, bool registered = true) {
         if (catalogue) CatalogueProducts();
         h->UseTimeServer();
-        h->Remote.CloudSave = true;
-        h->Platform.Register("u1", "token1");
+        h->Remote.CloudSave = cloudSave;
+        if (registered) h->Platform.Register("u1", "token1");
         h->Network.SetReady(true);
         h->StartMain();
         ASSERT_TRUE(h->StepUntilState(GameLoadingState::RUNNING));
         ASSERT_TRUE(h->WaitForTrustedClock());
         // The device's first sync (it has no save yet) is over.
+        const bool uploads = cloudSave && registered;
         ASSERT_TRUE(h->StepUntil(
             [&] {
-                return !Data().SaveInProgress() && !Data().IsWaitingForSave() && (restarted || !h->Remote.Uploads.empty());
+                return !Data().SaveInProgress() && !Data().IsWaitingForSave() &&
+                       (restarted || !uploads || !h->Remote.Uploads.empty());
             },
             300));
         if (catalogue) {
@@ -388,6 +391,131 @@ TEST_F(StorePurchases, RestartAfterAFailedCloudSaveDoesNotGrantTheOrderAgain) {
     EXPECT_EQ(store->Confirmed().size(), 1u);
 }
 
+// Where the order's end can go wrong: what confirms it, what counts its
+// revenue, its value in cents.
+
+struct SaveCase {
+    const char* Name;
+    bool CloudSave;
+    bool Registered;
+    std::optional<std::string> UploadError;
+    bool Confirmed;
+    friend void PrintTo(const SaveCase& c, std::ostream* os) { *os << c.Name; }
+};
+
+class OrderSave : public StorePurchases, public ::testing::WithParamInterface<SaveCase> {};
+
+TEST_P(OrderSave, ConfirmsTheOrderOnceTheSaveThatCountsHoldsTheGrant) {
+    const auto& c = GetParam();
+    Start(true, c.CloudSave, c.Registered);
+    h->Remote.UploadError = c.UploadError;
+    Buy("GemsSmall");
+    Settle();
+    EXPECT_EQ(Premium(), 100);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_TRUE(answers[0].Purchase);
+    EXPECT_EQ(answers[0].Validation, c.Confirmed);
+    EXPECT_EQ(store->Confirmed().size(), c.Confirmed ? 1u : 0u)
+        << "an order the store never sees confirmed is refunded while the player keeps the goods";
+    EXPECT_EQ(store->PendingOrders().empty(), c.Confirmed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saves, OrderSave,
+    ::testing::Values(SaveCase{"Cloud", true, true, std::nullopt, true},
+                      SaveCase{"CloudSaveOff", false, true, std::nullopt, true},
+                      SaveCase{"GuestWithoutCloud", true, false, std::nullopt, true},
+                      // The cloud is there but failed: recovery completes the order later.
+                      SaveCase{"UploadFailed", true, true, std::string("Code 500: down"), false}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+class RevenueOfAnOrder : public StorePurchases, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RevenueOfAnOrder, IsReportedOnceWhateverTheFailedSavesBefore) {
+    const int failedSaves = GetParam();
+    std::vector<double> revenues;
+    MobileIAPProvider::Attribution().AddIapRevenue = [&](double revenue, const std::string&) {
+        revenues.push_back(revenue);
+    };
+    Start();
+    h->Remote.UploadError = "Code 500: down";
+    for (int attempt = 0; attempt < failedSaves; ++attempt) {
+        if (attempt == 0) Buy("GemsSmall");
+        else Provider().OnApplicationPause(false);  // back in the foreground: recovery saves again
+        Settle();
+    }
+    h->Remote.UploadError = std::nullopt;
+    if (failedSaves == 0) Buy("GemsSmall");
+    else Provider().OnApplicationPause(false);
+    Settle();
+
+    ASSERT_EQ(store->Confirmed().size(), 1u);
+    EXPECT_EQ(Premium(), 100);
+    ASSERT_EQ(tracking->Validations.size(), static_cast<std::size_t>(failedSaves + 1)) << "every outcome is told";
+    EXPECT_TRUE(tracking->Validations.back().Success);
+    EXPECT_EQ(engine::Settings::Main().GetInt(pryl::Tracking::TEN_CENT_REVENUE_KEY, 0), 99 / 20)
+        << "the price counts once in the revenue units";
+    EXPECT_EQ(revenues.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(FailedSaves, RevenueOfAnOrder, ::testing::Values(0, 1, 2));
+
+TEST_F(StorePurchases, ValueOfAPurchaseIsRoundedToWholeCents) {
+    struct Case {
+        const char* Sku;
+        double Price;
+        std::int32_t Cents;
+    };
+    const Case cases[] = {{"p099", 0.99, 99}, {"p1005", 1.005, 101}, {"p1999", 19.99, 1999}, {"p9999", 99.99, 9999}};
+    std::string definitions = R"({"Gem": {}, "RLM": {}, "Premium": {})";
+    for (const Case& c : cases) {
+        definitions += std::string(R"(, ")") + c.Sku + R"(": {"Cost": {"Type": "RLM", "Amount": -99}, )" +
+                       R"("Result": {"Type": "Premium", "Amount": 1}, "Properties": {"SKU": ")" + c.Sku + R"("}})";
+        store->AddProduct(c.Sku, c.Sku, "USD", c.Price, "$" + std::to_string(c.Price));
+    }
+    h->Definitions = definitions + "}";
+    Start(false);
+    ASSERT_TRUE(h->StepUntil([&] { return Platform().GetPurchaseProviderInitialized(); }, 60));
+    for (const Case& c : cases) {
+        tracking->Validations.clear();
+        Buy(c.Sku);
+        Settle();
+        ASSERT_EQ(tracking->Validations.size(), 1u) << c.Sku;
+        EXPECT_EQ(tracking->Validations[0].ValueInCent, c.Cents) << c.Price;
+    }
+}
+
+// A SKU is chosen by the store's catalogue (and campaigns): as the name of
+// its cached price it must not overwrite a setting of the game.
+class CollidingSku : public StorePurchases, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(CollidingSku, LeavesTheSettingOfTheSameNameAloneAndTheOrderGrantedOnce) {
+    const std::string sku = GetParam();
+    h->Definitions = R"({"Gem": {}, "RLM": {}, "Premium": {},
+        "Pack": {"Cost": {"Type": "RLM", "Amount": -199}, "Result": {"Type": "Premium", "Amount": 100},
+                 "Properties": {"SKU": ")" + sku + R"("}}})";
+    store->AddProduct(sku, "Pack", "USD", 1.99, "$1.99");
+    Start(false);
+    ASSERT_TRUE(h->StepUntil([&] { return Platform().GetPurchaseProviderInitialized(); }, 60));
+    h->Remote.UploadError = "Code 500: down";
+    Buy("Pack");
+    Settle();
+    ASSERT_EQ(Premium(), 100);
+    ASSERT_TRUE(engine::Settings::Main().HasKey(sku)) << "the game keeps a setting of this name";
+    const std::string kept = engine::Settings::Main().GetString(sku, "");
+
+    EXPECT_EQ(Platform().GetAsRealMoneyString("Pack").first, "$1<sup><size=+4>99</size></sup>");
+    EXPECT_EQ(engine::Settings::Main().GetString(sku, ""), kept);
+
+    h->Remote.UploadError = std::nullopt;
+    Provider().OnApplicationPause(false);
+    Settle();
+    EXPECT_EQ(store->Confirmed().size(), 1u);
+    EXPECT_EQ(Premium(), 100) << "the unconfirmed order is granted once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, CollidingSku, ::testing::Values("PurchaseOrderLedger", "LastSync"));
+
 TEST_F(StorePurchases, PendingOrderAtStartIsRecoveredAndAnnounced) {
     store->AddPendingOrder("gems_big", "GPA.from-before");
     Start();
@@ -516,7 +644,9 @@ TEST_F(StorePurchases, PriceTextsComeFromTheStoreAndAreCachedForOfflineRuns) {
     Start();
     EXPECT_EQ(Platform().GetAsRealMoneyString("GemsBig"),
               (std::pair<std::string, bool>{"$4<sup><size=+4>99</size></sup>", true}));
-    EXPECT_EQ(engine::Settings::Main().GetString("gems_big", ""), "$4<sup><size=+4>99</size></sup>");
+    EXPECT_EQ(engine::Settings::Main().GetString(std::string(MobileIAPProvider::PRICE_TEXT_KEY_PREFIX) + "gems_big", ""),
+              "$4<sup><size=+4>99</size></sup>");
+    EXPECT_FALSE(engine::Settings::Main().HasKey("gems_big")) << "the SKU alone names no setting";
     EXPECT_EQ(Platform().GetPrice("GemsBig"), 4990000);
     EXPECT_EQ(Platform().GetCurrency("GemsBig"), "EUR");
     EXPECT_EQ(Platform().GetAsRealMoneyDiffString("GemsSmall", "GemsBig"), "$3.8");

@@ -197,7 +197,8 @@ TEST_F(ShopScreens, ValueBadgeAgainstTheFirstTier) {
     };
     for (const Case& c : {Case{1, "+9% FREE", true},
                           Case{2, "+0% FREE", true},  // a bonus below one half still shows a badge
-                          Case{3, "", false}}) {      // grants plain "Premium": no badge
+                          Case{3, "", false},         // grants plain "Premium": no badge
+                          Case{5, "", false}}) {      // worth less than tier 1: no negative badge
         EXPECT_EQ(box->Iaps[c.Row]->PercentageAmountFree.Get(), c.Text) << "row " << c.Row;
         EXPECT_EQ(box->Iaps[c.Row]->ShowPercentageAmountFree.Get(), c.Shown) << "row " << c.Row;
     }
