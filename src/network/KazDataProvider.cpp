@@ -67,7 +67,8 @@ Outcome judge(const std::shared_ptr<engine::HttpOperation>& op) {
     outcome.Body = response.Body;
     if (response.Error) {
         outcome.Error = *response.Error;
-    } else if (response.Status <= 0 || response.Status >= 400) {
+    } else if (response.Status < 200 || response.Status > 299) {
+        // Only 2xx is an answer: a redirect is not followed, so it carries no record.
         outcome.Error = statusLine(response.Status);
     } else {
         outcome.Succeeded = true;
@@ -197,10 +198,15 @@ engine::Routine campaignsRoutine(KazDataProvider::CampaignsCallback callback) {
     const Outcome outcome = judge(op);
     op.reset();
     if (outcome.Succeeded) {
-        // Kept for the next time the back end cannot be reached; the fetch does not wait for it.
-        KazCampaignCache::StartSavingLocalCampaigns(outcome.Body);
-        callback(readList<KazDataProvider::CampaignList>("GetCampaigns", outcome.Body));
-        co_return;
+        if (auto list = readList<KazDataProvider::CampaignList>("GetCampaigns", outcome.Body)) {
+            // Kept for the next time the back end cannot be reached; the fetch
+            // does not wait for it. Only a list that was read replaces the
+            // copy on disk: an empty or garbled answer leaves the last good one.
+            KazCampaignCache::StartSavingLocalCampaigns(outcome.Body);
+            callback(std::move(list));
+            co_return;
+        }
+        if (outcome.Body.empty()) unreadable("GetCampaigns", "empty answer");
     }
     std::optional<std::string> cached;
     co_await KazCampaignCache::loadLocalCampaigns([&cached](std::optional<std::string> text) { cached = std::move(text); },

@@ -13,10 +13,10 @@
 // owner is going away with it.
 //
 // A request fails when no HTTP answer arrived (no route, no name, refused,
-// broken secure channel, time-out) or when the status is 400 or above; any
-// other answer is read as the operation's record, and an answer that cannot
-// be read as one counts as a failure too (with a warning naming the reason,
-// never the answer's content).
+// broken secure channel, time-out) or when the status is not 2xx (redirects
+// are not followed, so a 3xx carries no record); a 2xx answer is read as the
+// operation's record, and an answer that cannot be read as one counts as a
+// failure too (with a warning naming the reason, never the answer's content).
 //
 // The body is the UTF-8 JSON text, the only header "Content-Type:
 // application/json": the operations that need the user's network token carry
@@ -86,10 +86,12 @@ public:
                             UserCallback callback) const;
     engine::Routine UpdateGame(std::string userId, std::optional<KazMeta> meta, UserCallback callback) const;
     engine::Routine DeleteGame(std::string userId, UserCallback callback) const;
-    // /campaigns once a save is loaded: the list (null for an empty answer), or
-    // null on failure.
+    // /campaigns once a save is loaded: the list. A failure, or an answer that
+    // is not a campaign list (empty, HTML, ...), delivers the cached list of
+    // the last good answer instead, or null without one; only a list that was
+    // read replaces the cache.
     engine::Routine GetCampaigns(CampaignsCallback callback) const;
-    // /delete: true for any answer below 400 (the body is not read).
+    // /delete: true for any 2xx answer (the body is not read).
     engine::Routine DeleteKazAccount(BoolCallback callback) const;
     // /trackevent, sent and forgotten.
     engine::Routine TrackEvent(KazText kazId, KazText gameId, std::string eventName,

@@ -239,18 +239,33 @@ TEST_F(CampaignCache, AFailedFetchWithoutAUsableCacheDeliversNull) {
     EXPECT_FALSE(log.Texts(engine::LogLevel::Warning).empty());
 }
 
-TEST_F(CampaignCache, AnEmptyGoodAnswerDeliversNullAndIsWhatTheCacheHoldsAfterwards) {
-    Save(CampaignsJson);
-    Server.Answer("POST", "/live/campaigns", Json(200, ""));
-    auto empty = Fetch();
-    EXPECT_EQ(empty->calls, 1);
-    EXPECT_FALSE(empty->list);
-    EXPECT_EQ(pryl::SerializationHelper::Unzip(ReadFile(Data())), "");
+TEST_F(CampaignCache, AGoodListSurvivesGarbageAndFailedAnswersAfterIt) {
+    Server.Answer("POST", "/live/campaigns", Json(200, CampaignsJson));
+    ASSERT_TRUE(Fetch()->list);
+    const std::string stored = ReadFile(Data());
+    const std::string hash = ReadFile(Hash());
 
-    Server.Answer("POST", "/live/campaigns", Json(500, ""));
-    auto afterwards = Fetch();
-    EXPECT_EQ(afterwards->calls, 1);
-    EXPECT_FALSE(afterwards->list);
+    // In this order: each answer after the good one delivers the good list
+    // from the cache and leaves the pair as it was.
+    const std::pair<const char*, ScriptedAnswer> cases[] = {
+        {"an HTML page with 200", ScriptedAnswer{.Status = 200, .Body = "<html>maintenance</html>",
+                                                 .ContentType = "text/html"}},
+        {"503", Json(503, "down")},
+        {"an empty 200", Json(200, "")},
+        {"a truncated list", Json(200, R"([{"campaignid":"c2",)")},
+        {"an object instead of a list", Json(200, R"({"campaignid":"c3"})")},
+    };
+    for (const auto& [name, answer] : cases) {
+        SCOPED_TRACE(name);
+        Server.Answer("POST", "/live/campaigns", answer);
+        auto fetched = Fetch();
+        EXPECT_EQ(fetched->calls, 1);
+        ASSERT_TRUE(fetched->list);
+        ASSERT_EQ(fetched->list->size(), 1u);
+        EXPECT_EQ(fetched->list->at(0)->campaignid, "c1");
+        EXPECT_EQ(ReadFile(Data()), stored);
+        EXPECT_EQ(ReadFile(Hash()), hash);
+    }
 }
 
 TEST_F(CampaignCache, ACachedTextThatIsNoCampaignListDeliversNullWithAWarning) {

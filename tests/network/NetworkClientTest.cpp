@@ -221,10 +221,10 @@ TEST_F(NetworkClient, SaveSlotOperationsPassTheUserOrNull) {
     }
 }
 
-TEST_F(NetworkClient, DeleteAccountJudgesOnlyTheStatus) {
+TEST_F(NetworkClient, DeleteAccountJudgesOnlyTheStatusAndOnly2xxSucceeds) {
     const std::pair<ScriptedAnswer, bool> cases[] = {
-        {Json(200, "not even json"), true}, {Json(204, ""), true}, {Json(302, ""), true},
-        {Json(400, "{}"), false},           {Json(500, ""), false},
+        {Json(200, "not even json"), true}, {Json(204, ""), true}, {Json(302, ""), false},
+        {Json(404, "{}"), false},           {Json(500, ""), false},
     };
     for (const auto& [answer, expected] : cases) {
         SCOPED_TRACE(answer.Status);
@@ -238,6 +238,20 @@ TEST_F(NetworkClient, DeleteAccountJudgesOnlyTheStatus) {
     ASSERT_TRUE(body);
     EXPECT_EQ(body->at("kazAuthToken"), "net-token");
     EXPECT_EQ(body->at("version"), "2");
+}
+
+TEST_F(NetworkClient, ARedirectIsNoUserAnswer) {
+    // A 3xx carries no record even when its body looks like one.
+    Server.Answer("POST", "/live/addsavegame", Json(302, UserJson));
+    int calls = 0;
+    bool gotUser = true;
+    Start(Provider->AddGame("47651", "game-token", std::nullopt, [&](std::shared_ptr<kaz::KazUser> user) {
+        ++calls;
+        gotUser = user != nullptr;
+    }));
+    ASSERT_TRUE(RunUntil([&] { return calls > 0; }));
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(gotUser);
 }
 
 // ---- values ------------------------------------------------------------------------------
