@@ -47,13 +47,16 @@ std::shared_ptr<kaz::KazCampaign> CampaignTransactionDefinitionManager::CheckFor
 std::shared_ptr<kaz::KazCampaign> CampaignTransactionDefinitionManager::GetActiveTransactionCampaign(
     CampaignList* campaigns) {
     if (!campaigns) return nullptr;
-    std::stable_sort(campaigns->begin(), campaigns->end(), [](const auto& a, const auto& b) {
+    // A sorted copy: the network's list keeps the back end's order, which the
+    // league's current season and the popups walking it rely on.
+    CampaignList latestFirst = *campaigns;
+    std::stable_sort(latestFirst.begin(), latestFirst.end(), [](const auto& a, const auto& b) {
         // Null entries sort last.
         if (!a || !b) return a != nullptr && b == nullptr;
         return b->startTime < a->startTime;
     });
     const std::int64_t now = kaz::KazCampaign::Now();
-    for (auto& c : *campaigns)
+    for (auto& c : latestFirst)
         if (c && c->IsTransactionDefinition() && c->IsActive(now)) return c;
     return nullptr;
 }

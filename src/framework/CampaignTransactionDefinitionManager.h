@@ -1,9 +1,9 @@
 #pragma once
 // Transaction definitions carried by the network's active transaction
 // campaign, and the normalisation every loaded definition goes through.
-// Nothing is cached: every lookup sorts and walks the network's campaign list
-// and, with an active campaign, rebuilds (and re-normalises in place) its
-// definitions, so a campaign takes effect and ends at the moment it does.
+// Nothing is cached: every lookup walks a copy of the network's campaign list
+// sorted by start time and, with an active campaign, rebuilds (and
+// re-normalises in place) its definitions, so a campaign takes effect and ends at the moment it does.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -30,8 +30,9 @@ public:
     static std::function<CampaignList*()> CampaignListSource;
 
     static std::shared_ptr<kaz::KazCampaign> CheckForTransactionCampaign();
-    // Sorts the list in place by start time, latest first (stable among equal
-    // start times), and answers the first active transaction campaign.
+    // The first active transaction campaign of the list taken by start time,
+    // latest first (stable among equal start times). The list itself keeps
+    // its order.
     static std::shared_ptr<kaz::KazCampaign> GetActiveTransactionCampaign(CampaignList* campaigns);
     // The active campaign's definitions, normalised into the bucket
     // "KazCampaign#<hash id>", or nullopt.

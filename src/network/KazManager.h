@@ -6,7 +6,8 @@
 // KazManagerImpl.
 //
 // This base is a network that never answers: no user, not ready, no
-// campaigns; every operation does nothing and calls no callback.
+// campaigns; every operation does nothing and calls no callback, except the
+// league operations, which answer their failure value at once.
 //
 // Main thread only: the events are raised synchronously from the answers, in
 // the order the operations document.
@@ -48,8 +49,8 @@ public:
     const std::shared_ptr<kaz::KazUser>& KazUser() const { return kazUser; }
     // A login has succeeded and no failure was handled since.
     bool KazIsReady() const { return kazIsReady; }
-    // The campaigns last fetched; null before the first list arrived. Sorted
-    // in place by the campaign lookups.
+    // The campaigns last fetched, in the back end's order; null before the
+    // first list arrived.
     CampaignList* Campaigns() { return campaigns.get(); }
 
     // ---- operations (the base does nothing) -----------------------------------
@@ -72,15 +73,27 @@ public:
     virtual void TrackEvent(const std::string& /*eventName*/, const KazAttributes& /*attributes*/) {}
     virtual void TrackEngagementEvent(EngagementTrackingType, const std::vector<std::string>& /*campaignIds*/) {}
     virtual void DeleteLocalCampaigns() {}
+    // The league operations of this base answer at once with their failure
+    // value (an error text, null), so a caller waiting for the answer is not
+    // left waiting.
     virtual void JoinLeague(const std::string& /*gameUserId*/, const std::string& /*leagueId*/,
-                            JoinLeagueCallback /*callback*/) {}
+                            JoinLeagueCallback callback) {
+        if (!callback) return;
+        auto response = std::make_shared<KazJoinLeagueResponse>();
+        response->error = "The network is not available";
+        callback(response);
+    }
     virtual void FetchLeague(const std::string& /*leagueId*/, const std::string& /*sortKey*/,
                              const std::optional<std::string>& /*startSortKey*/,
-                             const std::optional<std::string>& /*endSortKey*/, FetchLeagueCallback /*callback*/) {}
+                             const std::optional<std::string>& /*endSortKey*/, FetchLeagueCallback callback) {
+        if (callback) callback(nullptr);
+    }
     virtual void CollectLeagueReward(const std::string& /*gameUserId*/, const std::string& /*leagueId*/,
                                      const std::string& /*sortKey*/, const std::optional<std::string>& /*startSortKey*/,
                                      const std::optional<std::string>& /*endSortKey*/,
-                                     CollectLeagueRewardCallback /*callback*/) {}
+                                     CollectLeagueRewardCallback callback) {
+        if (callback) callback(nullptr);
+    }
 
     // ---- events ------------------------------------------------------------------
     // A fresh campaign list has arrived.

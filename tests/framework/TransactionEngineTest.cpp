@@ -399,6 +399,7 @@ public:
     std::shared_ptr<kaz::LeagueObjectiveDefinition> GetLeagueObjectiveDefinition() const override {
         return Objective;
     }
+    std::shared_ptr<kaz::LeagueGroupDefinition> GetLeagueGroupDefinition() const override { return nullptr; }
 };
 
 struct LeagueCase {
