@@ -124,14 +124,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, InactiveCampaign,
                                            InactiveCase{"OtherKind", "h", 900, 2000, true, "Promo"}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
-TEST_F(DefinitionLookup, TheLaterStartWinsAndTheNetworksListIsSortedInPlace) {
+TEST_F(DefinitionLookup, TheLaterStartWinsAndTheNetworksListKeepsItsOrder) {
     AddCampaign("early", 100, 2000, R"({"Coin":{"Cost":{"Amount":1}}})");
     AddCampaign("late", 500, 2000, R"({"Coin":{"Cost":{"Amount":2}}})");
     AddCampaign("ended", 800, 900, R"({"Coin":{"Cost":{"Amount":3}}})");
     EXPECT_EQ(Model->GetTransactionDefinition("Coin")->UserBucket, "KazCampaign#late");
-    EXPECT_EQ(*campaigns[0]->campaignHashId, "ended");
+    // Leagues and popups read the list in the back end's order.
+    EXPECT_EQ(*campaigns[0]->campaignHashId, "early");
     EXPECT_EQ(*campaigns[1]->campaignHashId, "late");
-    EXPECT_EQ(*campaigns[2]->campaignHashId, "early");
+    EXPECT_EQ(*campaigns[2]->campaignHashId, "ended");
     // The campaign ends: the next lookup sees "Default" again.
     now = 2000;
     EXPECT_EQ(Model->GetTransactionDefinition("Coin")->UserBucket, "Default");
