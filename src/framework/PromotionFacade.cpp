@@ -82,6 +82,11 @@ void PromotionFacade::TrackEventJoinedEvent(const std::string& promoName) {
     if (root && promotions && !promoName.empty()) promotions->TrackEventJoinedEvent(*root, promoName);
 }
 
+bool PromotionFacade::CanAddProgress() const {
+    auto* data = dataManager();
+    return data && data->DataLoaded() && save() && promotionManager();
+}
+
 void PromotionFacade::AddProgressForCampaigns(const std::string& progressType) {
     auto* root = save();
     auto* promotions = promotionManager();

@@ -46,6 +46,9 @@ public:
     // reported it) and raises OnRunningPromosChanged. Without a loaded model
     // it only warns.
     void AddProgressForCampaigns(const std::string& progressType);
+    // A progress step would count now: the data are loaded, with a save root
+    // and a promotion manager.
+    bool CanAddProgress() const;
     // The promotion manager's running progress campaigns.
     Campaigns RunningPromos() const;
 

@@ -228,8 +228,14 @@ public:
         }
         void ConsentDone() {
             auto& main = this->parent;
-            main.tenjinSetup = &main.gameObject().template GetOrAddComponent<TenjinSetup>();
-            main.tenjinSetup->Init();
+            // Attribution collects device data: only with the player's
+            // consent. A later consent (options screen) passes here again.
+            if (main.PlayerProvidedConsent()) {
+                main.tenjinSetup = &main.gameObject().template GetOrAddComponent<TenjinSetup>();
+                main.tenjinSetup->Init();
+            } else {
+                engine::Log::Info("Attribution not started: no consent");
+            }
             main.TransitionTo(GameLoadingState::RUNNING);
         }
     };

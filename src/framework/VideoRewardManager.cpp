@@ -77,13 +77,20 @@ bool VideoRewardManager::StartRewardedVideo(VideoReward& reward) {
     auto* platform = platformManager();
     const std::string placement = reward.Placement();
     if (!platform || !platform->IsAdAvailableForPlacement(placement)) return false;
+    if (videoInProgress) {
+        // Settled while "StartedVideo" still names its own offer.
+        engine::Log::Warning("StartRewardedVideo " + reward.RewardId() +
+                             " while a video is open: the open one ends as not shown");
+        onAfterVideo(false);
+    }
     videoInProgress = true;
+    const std::uint64_t request = ++videoRequest;
     // Stored before the request: an end reported inside it must find the id.
     engine::Settings::Main().SetString(DataManager::STARTED_VIDEO_KEY, reward.RewardId());
     saveSettings();
     std::weak_ptr<int> alive = lifeToken;
-    platform->ShowAd(placement, [this, alive](bool success) {
-        if (!alive.expired()) onAfterVideo(success);
+    platform->ShowAd(placement, [this, alive, request](bool success) {
+        if (!alive.expired() && request == videoRequest) onAfterVideo(success);
     });
     return true;
 }

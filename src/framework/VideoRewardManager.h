@@ -22,6 +22,7 @@
 // (a rebuilt screen must not get it as a success).
 //
 // Main thread only; the platform manager answers on the main thread.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,7 +50,8 @@ public:
     // Adds the offer at the end; an offer with the same RewardId is removed first.
     void RegisterVideoReward(VideoReward& reward);
     // Shows a video for the offer when the platform has one for its
-    // placement; false (nothing changes) otherwise.
+    // placement; false (nothing changes) otherwise. A video still open for
+    // another start is settled first as not shown: every start gets one answer.
     bool StartRewardedVideo(VideoReward& reward);
     // Executes the reward, or reports the failure, and forgets the started video.
     void ConfirmVideoReward(bool success, VideoReward& reward);
@@ -73,6 +75,8 @@ private:
 
     std::vector<VideoReward*> videoRewards;
     bool videoInProgress = false;
+    // The start the platform's answer belongs to; a replaced start's is dropped.
+    std::uint64_t videoRequest = 0;
     std::shared_ptr<int> lifeToken = std::make_shared<int>(0);
 };
 

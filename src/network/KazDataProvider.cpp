@@ -131,6 +131,13 @@ std::optional<N> readNumber(std::string_view text) {
     return value;
 }
 
+// A tracking record as it may be logged: without the advertising id.
+template <class Event>
+std::string loggable(Event event) {
+    event.advertisingId.reset();
+    return json::Write(event);
+}
+
 engine::Routine loginRoutine(std::vector<AuthenticationLoginMethod> methods, KazDataProvider::UserCallback callback,
                              KazDataProvider::ErrorCallback error) {
     auto body = KazLoginRequest(std::move(methods)).Serialize();
@@ -226,7 +233,7 @@ engine::Routine trackEventRoutine(KazText kazId, KazText gameId, std::string eve
     if (!KazEventTracking::IsTrackable(eventName)) co_return;
     const KazTrackingEvent event(std::move(kazId), std::move(gameId), eventName, std::move(attributes));
     const auto body = json::Write(event);
-    engine::Log::Info("tracking event " + eventName + " with data:\n" + body);
+    engine::Log::Info("tracking event " + eventName + " with data:\n" + loggable(event));
     KazEventTracking::DuplicateRevenue(event);
     // The answer is not read: tracking never reports back.
     co_await post("/trackevent", body);
@@ -234,9 +241,10 @@ engine::Routine trackEventRoutine(KazText kazId, KazText gameId, std::string eve
 
 engine::Routine conversionRoutine(KazText kazId, KazText gameId, float adRevenue, KazText iapCurrency,
                                   float iapRevenue, KazDataProvider::IntCallback callback) {
-    const auto body = json::Write(KazConversionValueRequest(std::move(kazId), std::move(gameId), "conversion_request",
-                                                            adRevenue, std::move(iapCurrency), iapRevenue));
-    engine::Log::Info("requesting conversion value with data:\n" + body);
+    const KazConversionValueRequest request(std::move(kazId), std::move(gameId), "conversion_request", adRevenue,
+                                            std::move(iapCurrency), iapRevenue);
+    const auto body = json::Write(request);
+    engine::Log::Info("requesting conversion value with data:\n" + loggable(request));
     auto op = co_await post("/conversionvalue", body);
     const Outcome outcome = judge(op);
     op.reset();
@@ -252,8 +260,9 @@ engine::Routine conversionRoutine(KazText kazId, KazText gameId, float adRevenue
 }
 
 engine::Routine predictionRoutine(KazText kazId, KazText gameId, KazDataProvider::FloatCallback callback) {
-    const auto body = json::Write(KazPredictionValueRequest(std::move(kazId), std::move(gameId)));
-    engine::Log::Info("requesting prediction value with data:\n" + body);
+    const KazPredictionValueRequest request(std::move(kazId), std::move(gameId));
+    const auto body = json::Write(request);
+    engine::Log::Info("requesting prediction value with data:\n" + loggable(request));
     auto op = co_await post("/predictionvalue", body);
     const Outcome outcome = judge(op);
     op.reset();

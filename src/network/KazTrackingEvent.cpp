@@ -20,7 +20,8 @@ KazTrackingEvent::KazTrackingEvent(std::optional<std::string> kazId, std::option
     if (env.HasPlatformManager()) {
         userId = env.PlatformUserId();
         if (userId == "0") userId.reset();
-        advertisingId = env.AdvertisingId();
+        // The advertising id identifies the device to ad networks: only with consent.
+        if (env.PlayerProvidedConsent()) advertisingId = env.AdvertisingId();
     }
 
     const float now = static_cast<float>(env.RealtimeSinceStartup());

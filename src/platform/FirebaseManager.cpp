@@ -175,7 +175,16 @@ void FirebaseManager::OnAnyDeeplink(const std::string& url, const std::string& l
     if (auto promo = param("Promo")) {
         engine::Log::Info("Received Promo param: " + *promo);
         Tracking::TrackEvent("PromoLink", {{"Promo", *promo}, {"LinkType", linkType}});
-        if (auto* promotions = PromotionFacade::Instance()) promotions->AddProgressForCampaigns(*promo);
+        auto* promotions = PromotionFacade::Instance();
+        if (promotions && promotions->CanAddProgress() && heldPromos.empty()) {
+            promotions->AddProgressForCampaigns(*promo);
+        } else if (heldPromos.size() < MaxHeldPromos) {
+            engine::Log::Info("Promo " + *promo + " held until the save is loaded");
+            heldPromos.push_back(*promo);
+        } else {
+            engine::Log::Warning("Promo " + *promo + " dropped: " + std::to_string(MaxHeldPromos) +
+                                 " promos already wait for the save");
+        }
     }
     if (auto link = param("Link")) {
         engine::Log::Info("Received Link param: " + *link);
@@ -275,8 +284,16 @@ void FirebaseManager::onDeferredAnswer(const sdk::DeferredAppLink& answer) {
 // ---- push --------------------------------------------------------------------------
 
 void FirebaseManager::Update(float /*deltaTime*/) {
+    addHeldPromoProgress();
     tryInitMessaging();
     reportPushCampaigns();
+}
+
+void FirebaseManager::addHeldPromoProgress() {
+    if (heldPromos.empty()) return;
+    auto* promotions = PromotionFacade::Instance();
+    if (!promotions || !promotions->CanAddProgress()) return;
+    for (const auto& promo : std::exchange(heldPromos, {})) promotions->AddProgressForCampaigns(promo);
 }
 
 void FirebaseManager::tryInitMessaging() {

@@ -7,7 +7,9 @@
 // at most once per run and only when no link started the app) goes through
 // OnAnyDeeplink. Its query parameters "Promo" and "Link" become the analytics
 // events "PromoLink" and "DeepLink" (with the link's type), and a promo counts
-// as progress of the running promotions. Links are untrusted data: a link that
+// as progress of the running promotions; a promo that comes before the save
+// has loaded (a cold start from the link) is held, at most MaxHeldPromos of
+// them, and counted in the first frame with loaded data. Links are untrusted data: a link that
 // is not an absolute URL of printable characters within MaxLinkLength, and a
 // parameter value with control characters or longer than MaxParamLength, is
 // ignored with a warning. Nothing in a link is ever opened, run or used as a
@@ -28,6 +30,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/Routine.h"
@@ -46,6 +49,8 @@ public:
     static constexpr std::size_t MaxLinkLength = 2048;
     static constexpr std::size_t MaxParamLength = 256;
     static constexpr std::size_t MaxTokenLength = 4096;
+    // Promo links held until the save has loaded.
+    static constexpr std::size_t MaxHeldPromos = 16;
     // Steps of the wait for the social SDK.
     static constexpr double DeferredPollSeconds = 0.1;
 
@@ -75,6 +80,8 @@ public:
     // Campaign ids of push messages not yet reported.
     std::optional<std::string> PendingClickedCampaign() const;
     std::optional<std::string> PendingOpenedCampaign() const;
+    // Promos of links waiting for the save, oldest first.
+    const std::vector<std::string>& HeldPromos() const { return heldPromos; }
 
     // Picks the first URL of the social SDK's answer: its URL, else the result
     // map's "target_url" text, else the native URL inside the "extras" JSON
@@ -89,6 +96,8 @@ private:
     void setUpLinks();
     void tryInitMessaging();
     void reportPushCampaigns();
+    // Counts the held promos once the save is there.
+    void addHeldPromoProgress();
     engine::Routine fetchDeferredAppLink();
     void onDeferredAnswer(const sdk::DeferredAppLink& answer);
 
@@ -98,6 +107,7 @@ private:
     // The deferred answer, handed from the SDK's thread to the main thread.
     std::shared_ptr<DeferredSlot> deferred;
     bool wasAdded = false;
+    std::vector<std::string> heldPromos;
     engine::RoutineHandle deferredRoutine;
 };
 

@@ -49,6 +49,9 @@ bool MobileAdProviderBase::IsAdAvailableForPlacement(const std::optional<std::st
 void MobileAdProviderBase::ShowAd(AdShownCallback callback) { ShowAd(std::move(callback), DefaultRewardedPlacement()); }
 
 void MobileAdProviderBase::ShowAd(AdShownCallback callback, const std::optional<std::string>& placement) {
+    // One answer per request: a request still open when the next one comes
+    // was not shown.
+    if (adShownCallback) answer(false);
     adShownCallback = std::move(callback);
     ++requestCount;
     // A reward that came late for the previous ad must not answer this one.

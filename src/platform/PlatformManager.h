@@ -160,6 +160,9 @@ private:
     std::optional<std::string> adPlacement;
     // Answers from a provider that outlives this manager see it expired.
     std::shared_ptr<int> adLifeToken = std::make_shared<int>(0);
+    // Which request the provider's answer is for: an answer for a request
+    // already answered (replaced by a newer one) is dropped.
+    std::uint64_t adRequest = 0;
 
 public:
     // ---- end of rewarded video -------------------------------------------------

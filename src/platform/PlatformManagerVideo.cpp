@@ -2,6 +2,7 @@
 // request, the game's sound muted while the ad runs, and the one answer to
 // the caller.
 #include <array>
+#include <cstdint>
 #include <string_view>
 #include <utility>
 
@@ -36,14 +37,21 @@ bool PlatformManager::IsAdAvailableForPlacement(const std::optional<std::string>
 }
 
 void PlatformManager::ShowAd(const std::optional<std::string>& placement, AdShownCallback callback) {
+    if (currentAdCallback) {
+        // Every request gets its one answer: the open one was not shown.
+        engine::Log::Warning("Show ad for placement " + placement.value_or("") + " while one for " +
+                             adPlacement.value_or("") + " is open: that one is answered as not shown");
+        onAfterAd(false);
+    }
     currentAdCallback = std::move(callback);
     adPlacement = placement;
+    const std::uint64_t request = ++adRequest;
     Tracking::TrackEvent("VideoStarted", placementParameter(placement));
     engine::Log::Info("Show ad for placement " + placement.value_or(""));
     MuteAudioSources(true);
     std::weak_ptr<int> alive = adLifeToken;
-    AdShownCallback done = [this, alive](bool success) {
-        if (!alive.expired()) onAfterAd(success);
+    AdShownCallback done = [this, alive, request](bool success) {
+        if (!alive.expired() && request == adRequest) onAfterAd(success);
     };
     if (placement) {
         AdProvider().ShowAd(std::move(done), *placement);

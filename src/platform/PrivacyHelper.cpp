@@ -32,6 +32,8 @@ namespace {
 std::atomic<std::uint64_t> generation{1};
 std::atomic<bool> consentStatusRequested{false};
 std::atomic<bool> consentStatusReady{false};
+// Real time (engine clock) at which the consent-information update was asked.
+std::atomic<double> consentRequestedAt{0.0};
 std::atomic<int> webViewRetryCount{0};
 // The thread the game calls the helper on; answers arriving on another one
 // are handed to the main thread.
@@ -109,8 +111,14 @@ std::optional<std::string> PrivacyHelper::GetPrivacyOption() {
     noteMainThread();
     if (!consentStatusRequested.exchange(true)) {
         const std::uint64_t run = generation.load();
+        consentRequestedAt.store(engine::Time::realtimeSinceStartup());
         sdk::Services::Consent().RequestConsentInfoUpdate([run](const sdk::ConsentUpdateResult& result) {
             onMain(run, [run, result] {
+                // The flow already ended without this answer (its deadline passed).
+                if (consentStatusReady.load()) {
+                    engine::Log::Info("Consent information update answered after its deadline; ignored");
+                    return;
+                }
                 if (!result.Ok()) {
                     engine::Log::Warning("Consent information update failed: " + *result.Error);
                     consentStatusReady.store(true);
@@ -120,6 +128,15 @@ std::optional<std::string> PrivacyHelper::GetPrivacyOption() {
                 sdk::Services::Consent().LoadAndShowConsentFormIfRequired(formDone(run));
             });
         });
+    }
+    if (!consentStatusReady.load() &&
+        engine::Time::realtimeSinceStartup() - consentRequestedAt.load() > ConsentUpdateDeadlineSeconds) {
+        // An SDK that never answers must not hold the start for ever; with
+        // no answer nothing new is granted (what is stored, else nothing).
+        engine::Log::Warning("Consent information update: no answer within " +
+                             engine::num::FormatInvariant(ConsentUpdateDeadlineSeconds) + " s");
+        consentStatusReady.store(true);
+        OnConsentSelected(std::string("Consent information update without answer"));
     }
     if (!consentStatusReady.load()) return std::nullopt;
     return std::string(TailoredOption);
@@ -153,7 +170,10 @@ void PrivacyHelper::OnConsentSelected(const std::optional<std::string>& formErro
     if (formError && purposes.empty()) {
         purposes = NoPurposes;
     } else {
-        if (prefs.GetInt(sdk::ConsentSdk::GdprAppliesKey, 0) != 1) purposes = AllPurposes;
+        // Only a stored "does not apply" grants everything: no stored answer
+        // is no consent.
+        if (prefs.HasKey(sdk::ConsentSdk::GdprAppliesKey) && prefs.GetInt(sdk::ConsentSdk::GdprAppliesKey, 0) != 1)
+            purposes = AllPurposes;
         if (purposes.size() < 6) purposes = NoPurposes;
     }
     const bool p1 = purposeGranted(purposes, 0);
@@ -296,6 +316,7 @@ void PrivacyHelper::Reset() {
     generation.fetch_add(1);
     consentStatusRequested.store(false);
     consentStatusReady.store(false);
+    consentRequestedAt.store(0.0);
     webViewRetryCount.store(0);
     AnalyticsConsent.store(false);
     PersonalizationConsent.store(false);

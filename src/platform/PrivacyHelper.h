@@ -10,10 +10,14 @@
 // ("IABTCF_PurposeConsents", purpose n at position n - 1) into the consent
 // flags, hands them to the analytics facade and refetches the advertising id.
 // From then on GetPrivacyOption answers "tailored" for the rest of the run.
-//   - the consent rules do not apply ("IABTCF_gdprApplies" is not 1) and the
-//     flow ended without error: everything granted;
+//   - the consent rules do not apply (a stored "IABTCF_gdprApplies" other
+//     than 1) and the flow ended without error: everything granted;
+//   - no stored "IABTCF_gdprApplies": the stored purposes decide, as when the
+//     rules apply (no stored answer is no consent);
 //   - an error with nothing stored, or a purpose string shorter than 6
 //     characters: nothing granted;
+//   - an update that has not answered within ConsentUpdateDeadlineSeconds of
+//     real time ends the flow as an error (a late answer is ignored);
 //   - a form that timed out is shown again 2 s (real time) later, at most twice.
 // The computed purposes are never written back: the stored values stay the
 // SDK's own, so the start-up can still tell that consent data are missing.
@@ -42,6 +46,9 @@ public:
     // Form retries after a time-out, and the real-time wait before each.
     static constexpr int MAX_WEBVIEW_RETRIES = 2;
     static constexpr double WebViewRetryDelaySeconds = 2.0;
+    // Real time the consent-information update may take before the flow
+    // ends without it.
+    static constexpr double ConsentUpdateDeadlineSeconds = 10.0;
 
     // TCF purpose 1 (store and access information on a device).
     static inline std::atomic<bool> AnalyticsConsent{false};

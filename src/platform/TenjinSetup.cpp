@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "engine/Log.h"
@@ -163,7 +164,11 @@ void TenjinSetup::Update(float) {
 void TenjinSetup::onDeferredDeeplink(const sdk::AttributionData& data) {
     for (const char* key : {"clicked_tenjin_link", "is_first_session", "ad_network", "campaign_id", "advertising_id",
                             "deferred_deeplink_url"}) {
-        if (const auto* value = data.Find(std::string(key))) engine::Log::Info(std::string(key) + ": " + *value);
+        const auto* value = data.Find(std::string(key));
+        if (!value) continue;
+        // The advertising id identifies the device: never in the log.
+        if (std::string_view(key) == "advertising_id") engine::Log::Info("advertising_id: (not logged)");
+        else engine::Log::Info(std::string(key) + ": " + *value);
     }
     const auto* network = data.Find(std::string("ad_network"));
     setAttribution(network ? *network : std::string("None"));

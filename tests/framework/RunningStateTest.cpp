@@ -9,6 +9,7 @@
 #include "engine/Settings.h"
 #include "framework/TembricTime.h"
 #include "platform/TenjinSetup.h"
+#include "sdk/ConsentSdk.h"
 #include "support/StartupHarness.h"
 
 namespace {
@@ -194,6 +195,7 @@ TEST_F(Running, AnImplausibleReadingIsNeitherCreditedNorSaved) {
 }
 
 TEST_F(Running, ReconfirmingPrivacyPassesThroughPrivacyAtTheNextFrameAndKeepsTheGame) {
+    sdk::ConsentSdk::StoreChoice(false, "");  // no consent rules here: attribution runs
     Start();
     const std::size_t entered = h.Entered.size();
     h.Main().ReConfirmPrivacy();

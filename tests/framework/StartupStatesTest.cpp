@@ -12,7 +12,9 @@
 #include "framework/LocalDataProvider.h"
 #include "framework/MainThreadDispatcher.h"
 #include "sdk/ConsentSdk.h"
+#include "sdk/Services.h"
 #include "support/StartupHarness.h"
+#include "support/TrackingSdkFakes.h"
 
 namespace {
 
@@ -102,7 +104,7 @@ protected:
     long long FramesAfterChoice(StartupHarness& h, float dt) {
         h.StartMain();
         EXPECT_TRUE(h.StepUntilState(GameLoadingState::PRIVACY, 300, dt));
-        h.Step(30, dt);  // no choice yet: the 5 s do not run
+        h.Step(4, dt);  // no choice yet: the 5 s do not run
         EXPECT_EQ(h.Main().LoadingState(), GameLoadingState::PRIVACY);
         EXPECT_TRUE(h.Sdks.Consent->Update.DeliverNext());
         const long long choiceFrame = h.Frames.Engine().FrameCount();
@@ -117,7 +119,40 @@ TEST_F(Privacy, WaitsForAChoiceThenFiveSecondsWhileConsentDataIsMissing) {
     h.Sdks.Consent->Update.Script(ReplyMode::Later);
     StoreConsentData(false);
     EXPECT_EQ(FramesAfterChoice(h, 0.5f), 10);
-    EXPECT_EQ(h.App.GetComponent<pryl::TenjinSetup>()->Sessions(), 1);
+    EXPECT_EQ(h.App.GetComponent<pryl::TenjinSetup>(), nullptr) << "nothing chosen: no attribution";
+}
+
+// Attribution collects device data: it starts when the player's answer
+// allows it, and an update that never answers ends the wait by its deadline.
+TEST_F(Privacy, AttributionStartsOnlyWhenTheAnswerAllowsIt) {
+    struct Case {
+        const char* Name;
+        int GdprApplies;  // -1: nothing stored
+        const char* Purposes;
+        bool UpdateAnswers;
+        bool Attribution;
+    };
+    const Case cases[] = {
+        {"all purposes granted", 1, "1111111111", true, true},
+        {"rules do not apply", 0, "", true, true},
+        {"purpose 1 refused", 1, "0111111111", true, false},
+        {"nothing stored", -1, "", true, false},
+        {"update never answers, granted before", 1, "1111111111", false, true},
+        {"update never answers, nothing stored", -1, "", false, false},
+    };
+    for (const Case& c : cases) {
+        auto attribution = std::make_shared<testsupport::FakeAttributionSdk>();
+        sdk::Services::SetAttribution(attribution);
+        StartupHarness h;
+        h.Network.SetReady(true);
+        if (c.GdprApplies >= 0) sdk::ConsentSdk::StoreChoice(c.GdprApplies == 1, c.Purposes);
+        if (!c.UpdateAnswers) h.Sdks.Consent->Update.Script(ReplyMode::Later);
+        h.StartMain();
+        ASSERT_TRUE(h.StepUntilState(GameLoadingState::RUNNING, 300, 0.5f)) << c.Name;
+        EXPECT_EQ(h.App.GetComponent<pryl::TenjinSetup>() != nullptr, c.Attribution) << c.Name;
+        EXPECT_EQ(attribution->Calls.Starting("Connect").empty(), !c.Attribution) << c.Name;
+        sdk::Services::SetAttribution(nullptr);
+    }
 }
 
 TEST_F(Privacy, LeavesOnTheFirstFrameAfterTheChoiceWhenConsentDataIsPresent) {

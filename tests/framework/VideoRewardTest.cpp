@@ -200,6 +200,34 @@ INSTANTIATE_TEST_SUITE_P(Transactions, VideoSuccess,
                                            SuccessCase{"EmptyTransaction", "", 0}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// A start while another offer's video is open: each offer hears once, the
+// open one as not shown, and only the second is rewarded (when it succeeds).
+class SecondStart : public VideoRewards, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SecondStart, WhileOneIsOpenAnswersBothOffersOnce) {
+    const bool secondSucceeds = GetParam();
+    Start();
+    Data().ExecuteTransaction("VideoExperience", true, false, 2);
+    TestOffer first("Building1", "VideoExperience");
+    TestOffer second("Character", "VideoExperience");
+    Videos().RegisterVideoReward(first);
+    Videos().RegisterVideoReward(second);
+    ASSERT_TRUE(Videos().StartRewardedVideo(first));
+    ASSERT_TRUE(Videos().StartRewardedVideo(second));
+    EXPECT_EQ(first.Calls, std::vector<bool>{false});
+    EXPECT_TRUE(second.Calls.empty());
+    EXPECT_EQ(StoredId(), "Character") << "the open video is the second's";
+    ASSERT_TRUE(ads.Answer(secondSucceeds));
+    h.Step(3);
+    EXPECT_EQ(first.Calls, std::vector<bool>{false});
+    EXPECT_EQ(second.Calls, std::vector<bool>{secondSucceeds});
+    EXPECT_EQ(Amount("AdsViewed"), secondSucceeds ? 1 : 0);
+    EXPECT_EQ(Amount("VideoExperience"), secondSucceeds ? 1 : 2);
+    EXPECT_FALSE(Stored());
+}
+
+INSTANTIATE_TEST_SUITE_P(SecondOutcome, SecondStart, ::testing::Bool());
+
 TEST_F(VideoRewards, FailedVideoGrantsNothingAndTellsThePlayer) {
     Start();
     Data().ExecuteTransaction("VideoExperience", true, false, 1);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -443,6 +444,34 @@ TEST_F(NetworkClient, TrackingIsSentAndForgotten) {
     EXPECT_EQ(body->at("attributes").at("campaignIds"), engine::Json::array({"c1"}));
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_EQ(log.Lines()[0].Text.rfind("tracking event promo_shown with data:\n", 0), 0u);
+}
+
+// The advertising id goes to the back end (with consent) but never to the log.
+TEST_F(NetworkClient, TrackingBodiesAreLoggedWithoutTheAdvertisingId) {
+    Env.Advertising = "ad-device-7";
+    struct Case {
+        const char* Path;
+        std::function<engine::Routine()> Operation;
+    };
+    const std::vector<Case> cases = {
+        {"/live/trackevent", [&] { return Provider->TrackEvent("kaz-1", "qel", "promo_shown", std::nullopt); }},
+        {"/live/conversionvalue",
+         [&] { return Provider->RequestConversionValue("kaz-1", "qel", 0.5f, "USD", 4.99f, [](int) {}); }},
+        {"/live/predictionvalue", [&] { return Provider->RequestPredictionValue("kaz-1", "qel", [](float) {}); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Path);
+        Server.Answer("POST", c.Path, Json(200, "1"));
+        engine::CapturingLogSink log;
+        Start(c.Operation());
+        ASSERT_TRUE(RunUntil([&] { return !Server.Requests("POST", c.Path).empty(); }));
+        const auto body = engine::json::Parse(Server.Requests("POST", c.Path).at(0).Body);
+        ASSERT_TRUE(body);
+        EXPECT_EQ(body->at("advertisingId"), "ad-device-7") << "sent with consent";
+        ASSERT_FALSE(log.Lines().empty()) << "the body is logged";
+        for (const auto& line : log.Lines())
+            EXPECT_EQ(line.Text.find("ad-device-7"), std::string::npos) << line.Text;
+    }
 }
 
 // ---- transport -------------------------------------------------------------------------------

@@ -316,12 +316,16 @@ TEST_F(RequestRecords, WithoutPlatformManagerEndpointDataIsNull) {
     EXPECT_TRUE(event.at("advertisingId").is_null());
 }
 
-TEST_F(RequestRecords, AdvertisingIdNeedsConsentOnlyForEndpointData) {
-    Env.Consent = false;
-    EXPECT_FALSE(kaz::KazEndpointData::CreateEndpointData()->advertisingId);
-    EXPECT_EQ(kaz::KazTrackingEvent("k", "qel", "e", std::nullopt).advertisingId, "ad-1");
-    Env.Consent = true;
-    EXPECT_EQ(kaz::KazEndpointData::CreateEndpointData()->advertisingId, "ad-1");
+TEST_F(RequestRecords, AdvertisingIdIsSentOnlyWithConsent) {
+    for (const bool consent : {false, true}) {
+        Env.Consent = consent;
+        const std::optional<std::string> expected = consent ? std::optional<std::string>("ad-1") : std::nullopt;
+        EXPECT_EQ(kaz::KazEndpointData::CreateEndpointData()->advertisingId, expected) << consent;
+        EXPECT_EQ(kaz::KazTrackingEvent("k", "qel", "e", std::nullopt).advertisingId, expected) << consent;
+        EXPECT_EQ(kaz::KazConversionValueRequest("k", "qel", "conversion_request", 1, "EUR", 2).advertisingId, expected)
+            << consent;
+        EXPECT_EQ(kaz::KazPredictionValueRequest("k", "qel").advertisingId, expected) << consent;
+    }
 }
 
 TEST_F(RequestRecords, EndpointDataCarriesRemoteValuesAndGameTime) {

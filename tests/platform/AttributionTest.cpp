@@ -380,6 +380,7 @@ TEST_F(Attribution, TheDeferredAnswerStoresTheNetworkAndAnAnswerWithoutOneKeepsI
     setup.Init();
     ASSERT_TRUE(sdks.Attribution->AnswerDeeplink({{"ad_network", "unityads"},
                                                   {"campaign_id", "c9"},
+                                                  {"advertising_id", "adid-secret-42"},
                                                   {"clicked_tenjin_link", "true"},
                                                   {"is_first_session", "true"},
                                                   {"deferred_deeplink_url", "qel://event"}}));
@@ -388,6 +389,8 @@ TEST_F(Attribution, TheDeferredAnswerStoresTheNetworkAndAnAnswerWithoutOneKeepsI
     EXPECT_TRUE(log.Contains("ad_network: unityads"));
     EXPECT_TRUE(log.Contains("campaign_id: c9"));
     EXPECT_TRUE(log.Contains("First session with deeplink!"));
+    for (const auto& line : log.Lines())
+        EXPECT_EQ(line.Text.find("adid-secret-42"), std::string::npos) << "the advertising id was logged: " << line.Text;
 
     recorder->Clear();
     setup.Init();

@@ -79,7 +79,8 @@ TEST_F(Consent, StoredPurposesBecomeTheConsentFlags) {
         bool personalizationConsent;
     };
     const std::vector<Case> cases = {
-        {"no GDPR data at all: everything granted", -1, std::nullopt, false, "SetConsent 1 1 1 1", true, true},
+        {"no GDPR data at all: nothing granted", -1, std::nullopt, false, "SetConsent 0 0 0 0", false, false},
+        {"no GDPR flag: the stored purposes decide", -1, "1011000000", false, "SetConsent 1 1 0 1", true, true},
         {"GDPR does not apply, whatever is stored", 0, "0000000000", false, "SetConsent 1 1 1 1", true, true},
         {"GDPR does not apply, update error, nothing stored", 0, std::nullopt, true, "SetConsent 0 0 0 0", false,
          false},
@@ -129,6 +130,26 @@ TEST_F(Consent, TheFlowWaitsForTheRequiredFormAndAnswersFromOtherThreadsOnTheMai
     ASSERT_TRUE(PrivacyHelper::GetPrivacyOption());
     EXPECT_EQ(sdks.Consent->FormsShown(), 1);
     EXPECT_EQ(LastConsent(), "SetConsent 1 1 0 0");
+}
+
+TEST_F(Consent, AnUpdateWithoutAnswerEndsTheFlowAtItsDeadlineAndALateAnswerIsIgnored) {
+    for (const auto& [stored, consent] : {std::pair<const char*, const char*>{"1011000000", "SetConsent 1 1 0 1"},
+                                          {"", "SetConsent 0 0 0 0"}}) {
+        SCOPED_TRACE(stored);
+        PrivacyHelper::Reset();
+        Store(1, std::string(stored));
+        sdks.Consent->Update.Script(ReplyMode::Later, {sdk::ConsentStatus::Required, std::nullopt});
+        EXPECT_FALSE(PrivacyHelper::GetPrivacyOption());
+        frames.Seconds(PrivacyHelper::ConsentUpdateDeadlineSeconds - 0.5);
+        EXPECT_FALSE(PrivacyHelper::GetPrivacyOption());
+        frames.Seconds(1.0);
+        EXPECT_EQ(PrivacyHelper::GetPrivacyOption(), std::optional<std::string>("tailored"));
+        EXPECT_EQ(LastConsent(), consent) << "what is stored, nothing more";
+        const int forms = sdks.Consent->FormsShown();
+        EXPECT_TRUE(sdks.Consent->Update.DeliverNext());
+        frames.Step(2);
+        EXPECT_EQ(sdks.Consent->FormsShown(), forms) << "the late answer shows no form mid-game";
+    }
 }
 
 TEST_F(Consent, AnObtainedConsentIsFollowedByOneMoreUpdateOnlyWithoutError) {

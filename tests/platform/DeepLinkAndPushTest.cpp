@@ -31,6 +31,7 @@
 #include "support/SdkFakes.h"
 #include "support/StartupHarness.h"
 #include "support/TempProfile.h"
+#include "framework/DataManager.h"
 
 namespace {
 
@@ -95,6 +96,39 @@ TEST_F(Links, AColdLinkReportsItsPromoThenItsLinkAndSkipsTheDeferredFetch) {
                                                       R"(Event DeepLink {"Link":"shop","LinkType":"Cold"})"}));
     EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Received Promo param: spring sale"));
     EXPECT_EQ(fakes.Links->Deferred.Calls(), 0);
+}
+
+// A promo link that comes before the save has loaded (the app started from
+// it) is reported at once and counts as progress once the save is there.
+std::vector<std::string> PromoEvents(const testsupport::StartupHarness& h) {
+    std::vector<std::string> events;
+    for (const auto& call : h.Tracking.Provider->Calls())
+        if (call.starts_with("Event PromoLink")) events.push_back(call);
+    return events;
+}
+
+TEST(PromoLinkBeforeTheSave, CountsOnceTheSaveHasLoaded) {
+    for (const char* linkType : {"Cold", "Warm"}) {
+        SCOPED_TRACE(linkType);
+        testsupport::PushSdkFakes fakes;
+        const bool cold = std::string(linkType) == "Cold";
+        if (cold) fakes.Links->SetLaunchUrl("qel://open?Promo=Level5");
+        testsupport::StartupHarness h;
+        h.Network.SetReady(true);
+        h.StartMain();
+        h.Step(2);  // the platform manager adds the link component, which starts
+        if (!cold) fakes.Links->Receive("qel://open?Promo=Level5");
+        ASSERT_FALSE(h.Main().DataManager() && h.Main().DataManager()->DataLoaded()) << "the link came first";
+        EXPECT_EQ(PromoEvents(h),
+                  std::vector<std::string>{std::string(R"(Event PromoLink {"Promo":"Level5","LinkType":")") + linkType +
+                                           "\"}"});
+        ASSERT_TRUE(h.StepUntilState(pryl::GameLoadingState::RUNNING));
+        h.Step(2);
+        auto& save = *h.Main().DataManager()->CurrentData->Savedata;
+        EXPECT_TRUE(save.ProgressPromoStartTimes().Contains("Level5"));
+        EXPECT_FALSE(h.Log.Contains(engine::LogLevel::Warning, "AddProgressForCampaigns Level5: no data loaded"));
+        EXPECT_EQ(PromoEvents(h).size(), 1u) << "reported once";
+    }
 }
 
 TEST_F(Links, WarmLinksArriveWhileTheManagerLivesOnly) {

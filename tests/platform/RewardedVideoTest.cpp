@@ -261,18 +261,52 @@ TEST_F(RewardedVideo, NoRewardAnswersFalseAboutOneSecondAfterTheClose) {
     EXPECT_EQ(answers, std::vector<bool>{false});
 }
 
-TEST_F(RewardedVideo, ReplacedRequestIsNeverAnsweredTheNewOneOnce) {
+// Every request gets exactly one answer: one still open when the next comes
+// was not shown, and the next one gets its own outcome.
+struct TwoRequestsCase {
+    const char* Name;
+    std::vector<AdEvent> FirstAdBefore;  // what the first ad did before the second request
+    std::vector<AdEvent> SecondAd;
+    std::vector<std::string> Calls;
+    friend void PrintTo(const TwoRequestsCase& c, std::ostream* os) { *os << c.Name; }
+};
+
+class TwoRequests : public RewardedVideo, public ::testing::WithParamInterface<TwoRequestsCase> {};
+
+TEST_P(TwoRequests, GetTwoAnswersTheOpenOneNotShown) {
+    const auto& c = GetParam();
     Build();
     ASSERT_TRUE(Ready());
+    tracking.Provider->Clear();
     std::vector<std::string> calls;
     platform->ShowAd("First", [&](bool s) { calls.push_back(std::string("first ") + (s ? "1" : "0")); });
+    if (!c.FirstAdBefore.empty()) ads.Fake->Emit(c.FirstAdBefore);
+    frames.Step(2);
     ads.Fake->MakeAdReady(Unit);
     platform->ShowAd("Second", [&](bool s) { calls.push_back(std::string("second ") + (s ? "1" : "0")); });
-    ads.Fake->EmitFromThread({AdEvent::Display(), AdEvent::Rewarded(), AdEvent::Hide()});
+    EXPECT_EQ(calls, std::vector<std::string>{"first 0"}) << "answered when the second came";
+    EXPECT_TRUE(sound->Mute) << "the second ad runs muted";
+    ads.Fake->EmitFromThread(c.SecondAd);
     Settle(45);
-    EXPECT_EQ(calls, std::vector<std::string>{"second 1"});
-    EXPECT_EQ(tracking.Provider->Starting("RewardedVideo"), std::vector<std::string>{"RewardedVideo Second"});
+    EXPECT_EQ(calls, c.Calls);
+    const auto failed = tracking.Provider->Starting("VideoFailed");
+    ASSERT_FALSE(failed.empty());
+    EXPECT_EQ(failed.front(), R"(VideoFailed {"placement":"First"})");
+    EXPECT_TRUE(tracking.Provider->Starting("RewardedVideo First").empty());
+    EXPECT_FALSE(sound->Mute);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TwoRequests,
+    ::testing::Values(
+        TwoRequestsCase{"SecondRewarded", {}, {AdEvent::Display(), AdEvent::Rewarded(), AdEvent::Hide()},
+                        {"first 0", "second 1"}},
+        TwoRequestsCase{"SecondClosedUnrewarded", {}, {AdEvent::Display(), AdEvent::Hide()}, {"first 0", "second 0"}},
+        TwoRequestsCase{"FirstClosedItsWaitRunning",
+                        {AdEvent::Display(), AdEvent::Hide()},
+                        {AdEvent::Display(), AdEvent::Rewarded(), AdEvent::Hide()},
+                        {"first 0", "second 1"}}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(RewardedVideo, WaitOfAClosedAdDoesNotFailTheNextRequest) {
     Build();
@@ -288,7 +322,7 @@ TEST_F(RewardedVideo, WaitOfAClosedAdDoesNotFailTheNextRequest) {
     ads.Fake->Emit({AdEvent::Display(), AdEvent::Rewarded(), AdEvent::Hide()});
     frames.Step(2);
     EXPECT_EQ(second, std::vector<bool>{true});
-    EXPECT_TRUE(answers.empty()) << "the replaced first request is never answered";
+    EXPECT_EQ(answers, std::vector<bool>{false}) << "the open first request was answered once, as not shown";
 }
 
 struct NoAdCase {
@@ -307,9 +341,10 @@ TEST_P(NoAdReady, ErrorPathAnswersWithTheRemoteFlag) {
     frames.Step(5);
     ads.Fake->Load.Script(ReplyMode::Later);
     Show();  // the one loaded ad is used by nothing: make it gone first
+    ads.Fake->Emit({AdEvent::DisplayFail(1, "used up")});
+    frames.Step(2);
     answers.clear();
     mutedDuringCallback.clear();
-    frames.Step(2);
     tracking.Provider->Clear();
     Show();
     EXPECT_EQ(answers, std::vector<bool>{c.Answer}) << "answered inside the request";
