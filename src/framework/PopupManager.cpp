@@ -123,23 +123,35 @@ void PopupManager::show(const PopupDefinition& definition, std::shared_ptr<engin
 
 void PopupManager::ClosePopup(const std::string& popup) {
     engine::Log::Info("[PopupManager] Closing popup: " + popup);
+    const bool wasOpen = popupStack.Contains(popup);
     popupStack.Remove(popup);
     admitWaiting();
     UpdatePopups();
+    if (wasOpen) announceClosed({popup});
 }
 
 void PopupManager::CloseTopPopup() {
     engine::Log::Info("[PopupManager] Closing top popup");
-    popupStack.Pop();
+    const auto top = popupStack.Pop();
     admitWaiting();
     UpdatePopups();
+    if (top) announceClosed({*top});
 }
 
 void PopupManager::CloseAllPopups() {
     engine::Log::Info("[PopupManager] Closing all popup");
+    std::vector<std::string> closed = popupStack.Names();
+    std::reverse(closed.begin(), closed.end());
     popupStack.Clear();
     admitWaiting();
     UpdatePopups();
+    announceClosed(closed);
+}
+
+void PopupManager::announceClosed(const std::vector<std::string>& popups) {
+    // A waiting model may have come in under the same name: that popup is open.
+    for (const std::string& popup : popups)
+        if (!popupStack.Contains(popup)) PopupClosed.Emit(popup);
 }
 
 void PopupManager::admitWaiting() {

@@ -87,6 +87,11 @@ public:
     // Makes the scene match the stack.
     virtual void UpdatePopups();
 
+    // Raised with each popup that has left the stack (closed by name, as the
+    // top one or with all the others), after the scene matches the stack. A
+    // popup model that must react however it is closed listens here.
+    engine::Signal<const std::string&> PopupClosed;
+
     // ---- read-only views (host, tests) ---------------------------------------
     // The open popups, oldest first (the last is on top).
     std::vector<std::string> OpenPopups() const { return popupStack.Names(); }
@@ -115,6 +120,8 @@ private:
     std::shared_ptr<engine::binding::Context> existingContext(const PopupDefinition& definition);
     void resolveExisting(const std::string& popup, const std::string& path);
     void admitWaiting();
+    // PopupClosed for each of them that is not on the stack now, in order.
+    void announceClosed(const std::vector<std::string>& popups);
     ContextHolder* targetHolder(const PopupDefinition& definition) const;
 
     // The model each popup was last given (by its caller or from the scene).

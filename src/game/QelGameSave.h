@@ -38,6 +38,10 @@ public:
     engine::OrderedMap<std::string, std::int32_t> GlobalSpeedBoostStep;
     std::int32_t TutorialStep = 0;
     TutorialEnum TutorialEnumStep = TutorialEnum::FTUE_INTRODUCTION;
+    // The highest tutorial step ever entered: the step gifts and the
+    // completion report are paid once, however often a rewind replays them.
+    // Older saves lack it; the tutorial starts it at their step.
+    std::int32_t TutorialHighestStep = 0;
     engine::OrderedMap<std::string, double> CurrenciesMax;
     std::int32_t MaxProductsOwned = 0;
     std::int32_t MaxBuildingsOwned = 0;
@@ -54,8 +58,9 @@ public:
 
 JSON_FIELDS_DERIVED(QelGameSave, pryl::GameSave, LegacyQuest, Worlds, Currencies, Characters, Bonus,
                     GlobalSpeedBoostTimer, GlobalSpeedBoostFactor, GlobalSpeedBoostStep, TutorialStep,
-                    TutorialEnumStep, CurrenciesMax, MaxProductsOwned, MaxBuildingsOwned, MaxTransportRoutesOwned,
-                    MaxTransportCapacitySum, MaxTradepostMultiplier, NewUpgradableCharacter,
-                    UpgradeableCharacterCount, HadFirstPrestigePopup, PrestigeCount, SimulationResult)
+                    TutorialEnumStep, TutorialHighestStep, CurrenciesMax, MaxProductsOwned, MaxBuildingsOwned,
+                    MaxTransportRoutesOwned, MaxTransportCapacitySum, MaxTradepostMultiplier,
+                    NewUpgradableCharacter, UpgradeableCharacterCount, HadFirstPrestigePopup, PrestigeCount,
+                    SimulationResult)
 
 }  // namespace qel

@@ -197,7 +197,7 @@ TEST_P(ZoneClosePopups, ClosesEveryPopupAndSendsTheStorageStepsBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, ZoneClosePopups,
-                         ::testing::Values(CloseCase{16, 15}, CloseCase{29, 15}, CloseCase{15, 15}, CloseCase{17, 17},
+                         ::testing::Values(CloseCase{16, 15}, CloseCase{29, 29}, CloseCase{15, 15}, CloseCase{17, 17},
                                            CloseCase{30, 30}));
 
 class ZoneTradepostPopup : public ::testing::TestWithParam<bool> {};

@@ -16,9 +16,26 @@ namespace qel::display {
 
 CharacterBundleContext::CharacterBundleContext(std::string productPackImage) {
     ProductPackImage = std::move(productPackImage);
+    auto* root = QelGameContext::Instance();
+    if (auto* popups = root ? root->PopupManager() : nullptr)
+        popupClosed = popups->PopupClosed.Connect([this](const std::string& popup) { onPopupClosed(popup); });
+}
+
+void CharacterBundleContext::onPopupClosed(const std::string& popup) {
+    if (closed) return;
+    if (popup != InventoryCharacterBundleContext::BundlePopup && popup != InventoryCharacterBundleContext::SinglePopup)
+        return;
+    auto* root = QelGameContext::Instance();
+    auto* popups = root ? root->PopupManager() : nullptr;
+    // Only the result this popup showed.
+    if (!popups || popups->PopupContext(popup).get() != this) return;
+    Close();
 }
 
 void CharacterBundleContext::Close() {
+    if (closed) return;
+    closed = true;
+    popupClosed.Disconnect();
     auto* root = QelGameContext::Instance();
     auto* popups = root ? root->PopupManager() : nullptr;
     if (popups) {

@@ -7,10 +7,14 @@
 // Close shuts both result popups, rebuilds the shop's character overview,
 // counts the guild-members achievement again, and during the tutorial
 // (before FTUE_ASSIGN_CHARACTER) moves it to that step and closes every
-// popup. Main thread only.
+// popup. It runs however the popup leaves the stack (its close button, the
+// back key, a popup that closes all others), once per result, so the
+// tutorial never waits at FTUE_WAIT_FOR_GUILD_MEMBERS for a popup that has
+// gone. Main thread only.
 #include <memory>
 #include <string>
 
+#include "engine/Signal.h"
 #include "engine/binding/Collection.h"
 #include "engine/binding/Command.h"
 #include "engine/binding/Property.h"
@@ -30,6 +34,12 @@ public:
 
     void Update(float) override {}
     void Close();
+
+private:
+    void onPopupClosed(const std::string& popup);
+
+    bool closed = false;
+    engine::Connection popupClosed;
 };
 
 }  // namespace qel::display

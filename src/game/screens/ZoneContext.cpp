@@ -256,9 +256,11 @@ void ZoneContext::OnClose() {
 void ZoneContext::ClosePopups() {
     if (!worldContext) return;
     auto& root = worldContext->Root();
+    // Closing the storage view sends its step back to opening it. The outro
+    // opens no popup: closing popups there leaves it as it is (sending it
+    // back would replay half the tutorial).
     if (auto* tutorial = root.TutorialScreen();
-        tutorial && (tutorial->TutorialStep == TutorialEnum::FTUE_STORAGE_EXPLAINATION ||
-                     tutorial->TutorialStep == TutorialEnum::FTUE_OUTRO))
+        tutorial && tutorial->TutorialStep == TutorialEnum::FTUE_STORAGE_EXPLAINATION)
         tutorial->SetTutorialStep(TutorialEnum::FTUE_OPEN_STORAGE, true);
     if (auto* popups = root.Popups()) popups->CloseAllPopups();
 }

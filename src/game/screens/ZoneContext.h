@@ -131,7 +131,7 @@ public:
     // Refreshes the buildings' quest markers, then HasQuestItem.
     void UpdateQuestState();
     void OnClose();
-    // Steps 16 and 29 go back to 15; then every popup closes.
+    // Step 16 goes back to 15 (the outro stays); then every popup closes.
     void ClosePopups();
     // Pulses the animation, buys a level when affordable; step 18 moves on
     // either way.
