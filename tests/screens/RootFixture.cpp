@@ -4,6 +4,8 @@
 
 #include "engine/Application.h"
 #include "engine/Component.h"
+#include "engine/Json.h"
+#include "framework/CampaignTransactionDefinitionManager.h"
 #include "framework/CoreData.h"
 #include "framework/EventManager.h"
 #include "framework/GenericPopupContext.h"
@@ -100,9 +102,21 @@ void RootFixture::SetTutorialStep(int step) {
     Game.Save->TutorialStep = step;
 }
 
-void RootNetwork::AddPromo(const std::string& promoName, std::int64_t startIn, std::int64_t endIn) {
+void RootNetwork::AddPromo(const std::string& promoName, bool onlyOnce, std::int64_t startIn, std::int64_t endIn) {
     if (!campaigns) campaigns = std::make_shared<CampaignList>();
-    campaigns->push_back(testsupport::PromoCampaign("c" + std::to_string(campaigns->size()), promoName, startIn, endIn));
+    const std::string id = "c" + std::to_string(campaigns->size());
+    campaigns->push_back(testsupport::PromoCampaign(id, promoName, startIn, endIn, onlyOnce));
+}
+
+void RootFixture::Define(const std::string& json) {
+    pryl::TransactionDefinitions raw;
+    std::string error;
+    if (!engine::json::TryParse(json, raw, &error)) ADD_FAILURE() << "bad definitions: " << error;
+    auto buckets = Data.CurrentData->TransactionDefinitionsByBucket();
+    auto& bucket = buckets.GetOrInsert("Default");
+    const auto made = pryl::CampaignTransactionDefinitionManager::CreateTransactionDefinitions(raw, "Default");
+    for (const auto& [id, definition] : made) bucket.Set(id, definition);
+    Data.CurrentData->SetTransactionDefinitions(std::move(buckets));
 }
 
 void RootFixture::SetItem(const std::string& item, int amount) {

@@ -37,8 +37,10 @@ namespace rootfixture {
 class RootNetwork : public testsupport::ScriptedKazManager {
 public:
     void SetCampaigns(CampaignList list) { campaigns = std::make_shared<CampaignList>(std::move(list)); }
-    // A promo campaign of promoName running from now + startIn to now + endIn.
-    void AddPromo(const std::string& promoName, std::int64_t startIn = -60, std::int64_t endIn = 3600);
+    // A promo campaign of promoName running from now + startIn to now + endIn;
+    // onlyOnce: a promotion consumed (or ended) does not start again.
+    void AddPromo(const std::string& promoName, bool onlyOnce = false, std::int64_t startIn = -60,
+                  std::int64_t endIn = 3600);
     void ClearCampaigns() { campaigns.reset(); }
 };
 
@@ -55,6 +57,9 @@ public:
     void SetTutorialStep(int step);
     // A popup the game does not own, for the "nothing over another popup" rules.
     void OpenGeneric();
+    // Adds or replaces transaction definitions of the "Default" bucket (a JSON
+    // object of id -> definition).
+    void Define(const std::string& json);
     // The item's amount becomes exactly `amount`.
     void SetItem(const std::string& item, int amount);
     // The application object's platform manager (none by default).

@@ -55,11 +55,12 @@ void showCharacters(const Amounts& before, const pryl::DataManager::TransactionR
 
 void InventoryCharacterBundleContext::RollCharacterBundle(const std::string& transactionId, bool /*triggerAnim*/,
                                                           const std::string& icon) {
-    RollCharacterBundle(transactionId, icon, icon.empty() ? BundlePopup : SinglePopup);
+    RollCharacterBundleShownIn(transactionId, icon, icon.empty() ? BundlePopup : SinglePopup);
 }
 
-void InventoryCharacterBundleContext::RollCharacterBundle(const std::string& transactionId, const std::string& icon,
-                                                          const std::string& resultPopup) {
+void InventoryCharacterBundleContext::RollCharacterBundleShownIn(const std::string& transactionId,
+                                                                 const std::string& icon,
+                                                                 const std::string& resultPopup) {
     auto* manager = data();
     if (!manager || !manager->ContainsTransactionDefinition(transactionId)) {
         engine::Log::Warning("Character pack cannot be opened: " + transactionId);

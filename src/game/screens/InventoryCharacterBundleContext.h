@@ -21,8 +21,8 @@ public:
     static void RollCharacterBundle(const std::string& transactionId, bool triggerAnim, const std::string& icon);
     // The same roll with the result shown in resultPopup (the shop's free
     // video pack shows "CharacterBoxSingle").
-    static void RollCharacterBundle(const std::string& transactionId, const std::string& icon,
-                                    const std::string& resultPopup);
+    static void RollCharacterBundleShownIn(const std::string& transactionId, const std::string& icon,
+                                           const std::string& resultPopup);
 };
 
 }  // namespace qel::display

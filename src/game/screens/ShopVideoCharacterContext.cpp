@@ -45,8 +45,8 @@ void ShopVideoCharacterContext::OnVideo() {
 void ShopVideoCharacterContext::OnAfterVideo(bool success) {
     if (!success) return;
     if (auto* root = QelGameContext::Instance()) root->IsLoading = true;
-    InventoryCharacterBundleContext::RollCharacterBundle(PackId, ResultImage,
-                                                        InventoryCharacterBundleContext::SinglePopup);
+    InventoryCharacterBundleContext::RollCharacterBundleShownIn(PackId, ResultImage,
+                                                               InventoryCharacterBundleContext::SinglePopup);
 }
 
 }  // namespace qel::display
