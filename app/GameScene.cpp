@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "framework/ContextHolder.h"
 #include "framework/PopupManager.h"
+#include "framework/RootContext.h"
 #include "game/DeepLinkManager.h"
 #include "game/QelMain.h"
 #include "widgets/PopupViewHost.h"

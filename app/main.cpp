@@ -16,6 +16,7 @@
 #include "framework/ContextHolder.h"
 #include "framework/LoadingStateTrace.h"
 #include "framework/PopupManager.h"
+#include "framework/RootContext.h"
 #include "game/screens/BackKey.h"
 #include "sample/PrylDemo.h"
 #include "widgets/PopupViewHost.h"

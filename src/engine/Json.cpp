@@ -17,6 +17,14 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
 
 namespace json {
 
+Json::const_iterator FindMemberAnyCase(const Json& object, std::string_view name) {
+    auto exact = object.find(std::string(name));
+    if (exact != object.end()) return exact;
+    for (auto it = object.begin(); it != object.end(); ++it)
+        if (EqualsIgnoreCase(it.key(), name)) return it;
+    return object.end();
+}
+
 namespace {
 
 // Builds an ordered value in one pass. The library's own builder looks every key

@@ -28,22 +28,12 @@
 #include <utility>
 #include <vector>
 
+#include "engine/JsonFwd.h"
 #include "engine/OrderedMap.h"
 
 namespace engine {
 
-using Json = nlohmann::ordered_json;
-
-struct JsonError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
 // ---- enumeration names -------------------------------------------------------
-template <class E>
-struct EnumNames {
-    static constexpr bool Declared = false;
-};
-
 template <class E>
 concept NamedEnum = std::is_enum_v<E> && EnumNames<E>::Declared;
 
@@ -331,64 +321,37 @@ void FromJson(const Json& j, T& out) {
     }
 }
 
-// Member helpers used by the JSON_FIELDS macros.
+// The member's value in an object: the exact key, else the first key equal
+// to it ignoring case; end() when neither is there.
+Json::const_iterator FindMemberAnyCase(const Json& object, std::string_view name);
+
+// Member helpers used by the record macros (engine/JsonFwd.h).
 template <class T>
 void WriteMember(Json& j, const char* name, const T& value) {
     j[name] = ToJson(value);
 }
 
+namespace detail {
 template <class T>
-void ReadMember(const Json& j, const char* name, T& value) {
-    auto it = j.find(name);
+void ReadFound(const Json& j, Json::const_iterator it, const char* name, T& value) {
     if (it == j.end()) return;
     try {
         FromJson(*it, value);
     } catch (const JsonError& e) {
-        throw JsonError(detail::WhereError(name, e));
+        throw JsonError(WhereError(name, e));
     }
+}
+}  // namespace detail
+
+template <class T>
+void ReadMember(const Json& j, const char* name, T& value) {
+    detail::ReadFound(j, j.find(name), name, value);
+}
+
+template <class T>
+void ReadMemberAnyCase(const Json& j, const char* name, T& value) {
+    detail::ReadFound(j, FindMemberAnyCase(j, name), name, value);
 }
 
 }  // namespace json
 }  // namespace engine
-
-#define ENGINE_JSON_WRITE_MEMBER(m) ::engine::json::WriteMember(j, #m, v.m);
-#define ENGINE_JSON_READ_MEMBER(m) ::engine::json::ReadMember(j, #m, v.m);
-
-// Declares the JSON form of a record: its members in file order. Use it in the
-// record's namespace.
-#define JSON_FIELDS(Type, ...)                                                           \
-    inline void JsonWriteFields(::engine::Json& j, const Type& v) {                      \
-        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ENGINE_JSON_WRITE_MEMBER, __VA_ARGS__)) \
-    }                                                                                    \
-    inline void JsonReadFields(const ::engine::Json& j, Type& v) {                       \
-        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ENGINE_JSON_READ_MEMBER, __VA_ARGS__))  \
-    }
-
-// As JSON_FIELDS, with the base record's members written first.
-#define JSON_FIELDS_DERIVED(Type, Base, ...)                                             \
-    inline void JsonWriteFields(::engine::Json& j, const Type& v) {                      \
-        JsonWriteFields(j, static_cast<const Base&>(v));                                 \
-        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ENGINE_JSON_WRITE_MEMBER, __VA_ARGS__)) \
-    }                                                                                    \
-    inline void JsonReadFields(const ::engine::Json& j, Type& v) {                       \
-        JsonReadFields(j, static_cast<Base&>(v));                                        \
-        NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ENGINE_JSON_READ_MEMBER, __VA_ARGS__))  \
-    }
-
-// A record with no members of its own.
-#define JSON_NO_FIELDS(Type)                                              \
-    inline void JsonWriteFields(::engine::Json&, const Type&) {}          \
-    inline void JsonReadFields(const ::engine::Json&, Type&) {}
-
-#define ENGINE_ENUM_ENTRY(e) std::pair<EnumType, std::string_view>{EnumType::e, #e},
-
-// Makes an enumeration write its member names. Use it at global namespace scope
-// with the fully qualified type.
-#define JSON_ENUM_NAMES(Type, ...)                                                             \
-    template <>                                                                                \
-    struct engine::EnumNames<Type> {                                                           \
-        using EnumType = Type;                                                                 \
-        static constexpr bool Declared = true;                                                 \
-        static constexpr std::pair<EnumType, std::string_view> Entries[] = {                   \
-            NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(ENGINE_ENUM_ENTRY, __VA_ARGS__))};         \
-    };

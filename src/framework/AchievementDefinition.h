@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 
 namespace pryl {
 

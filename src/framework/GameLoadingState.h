@@ -1,7 +1,7 @@
 #pragma once
 // The loading states of the start-up, in the order they are walked. The
 // loading progress of a state is its value x 0.125.
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 
 namespace pryl {
 

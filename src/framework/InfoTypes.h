@@ -2,7 +2,7 @@
 // The kinds of info popup. Each kind's texts are the localisation keys
 // <name>_Header and <name>_Text; the analytics event of a shown info is the
 // name in lower case. 4 is not used.
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 
 namespace pryl {
 

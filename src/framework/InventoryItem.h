@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 #include "engine/OrderedMap.h"
 
 namespace pryl {

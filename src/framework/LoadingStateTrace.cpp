@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "engine/Json.h"
 #include "engine/Numerics.h"
 #include "framework/PrylMain.h"
 

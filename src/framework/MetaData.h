@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 
 namespace pryl {
 

@@ -6,7 +6,8 @@
 // loading progress and shows info popups.
 //
 // PrylMain<> is what the subsystems see. The start-up state machine is
-// PrylMain<T> (below), generic over the game's save class T: when the scene
+// PrylMainBase (framework/PrylMainBase.h) under PrylMain<T>
+// (framework/PrylMainGame.h), generic over the game's save class T: when the scene
 // starts it builds one state object per loading state and walks them in
 // order until the game runs, then drives the running game every frame. A game
 // plugs in by deriving one class from PrylMain<T> and overriding its abstract
@@ -135,4 +136,3 @@ protected:
 
 }  // namespace pryl
 
-#include "framework/PrylMainGame.h"

@@ -4,7 +4,7 @@
 // a resource by id through the application object.
 #include <string>
 
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 
 namespace pryl {
 

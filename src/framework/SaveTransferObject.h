@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 #include "framework/MetaData.h"
 
 namespace pryl {

@@ -1,5 +1,6 @@
 #include "framework/Transaction.h"
 
+#include "engine/Json.h"
 #include "engine/Numerics.h"
 
 namespace pryl {

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 #include "engine/OrderedMap.h"
 #include "framework/InventoryItem.h"
 

@@ -2,7 +2,7 @@
 // Running ad boosts: seconds left by route id and by building id.
 #include <string>
 
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 #include "engine/OrderedMap.h"
 
 namespace qel {

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 
 namespace qel {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 #include "game/Vector2.h"
 
 namespace qel {

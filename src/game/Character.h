@@ -21,7 +21,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 #include "game/BoostType.h"
 #include "game/CharacterLevel.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // A character's level; written to the save by name.
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 
 namespace qel {
 

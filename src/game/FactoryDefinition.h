@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 #include "engine/OrderedMap.h"
 
 namespace qel {

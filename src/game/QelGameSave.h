@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 #include "engine/OrderedMap.h"
 #include "framework/GameSave.h"
 #include "game/BonusInformations.h"

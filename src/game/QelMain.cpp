@@ -1,5 +1,7 @@
 #include "game/QelMain.h"
 
+#include "framework/PrylMainGameImpl.h"
+
 #include "engine/Localization.h"
 #include "framework/DataManager.h"
 #include "framework/ResourceDefinition.h"
@@ -55,3 +57,5 @@ void QelMain::OnInitGameContext() {
 }
 
 }  // namespace qel
+
+template class pryl::PrylMain<qel::QelGameSave>;

@@ -9,8 +9,10 @@
 #include <memory>
 #include <string>
 
-#include "framework/PrylMain.h"
+#include "framework/PrylMainGame.h"
 #include "game/QelGameSave.h"
+
+extern template class pryl::PrylMain<qel::QelGameSave>;
 
 namespace qel {
 

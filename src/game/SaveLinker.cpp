@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "game/Definitions.h"
 #include "game/QelGameSave.h"

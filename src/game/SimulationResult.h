@@ -3,7 +3,7 @@
 // model credits long steps from it.
 #include <string>
 
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 #include "engine/OrderedMap.h"
 #include "game/SimulationWorld.h"
 

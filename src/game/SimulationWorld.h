@@ -2,7 +2,7 @@
 // Per-second rates of one world, from the last simulation.
 #include <string>
 
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 #include "engine/OrderedMap.h"
 
 namespace qel {

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 #include "engine/OrderedMap.h"
 
 namespace qel {

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 
 namespace qel {
 

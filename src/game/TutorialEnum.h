@@ -1,7 +1,7 @@
 #pragma once
 // Steps of the first-time tutorial. The save holds the member names, so the
 // spelling (EXPLAINATION) is part of the save format.
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 
 namespace qel {
 

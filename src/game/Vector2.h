@@ -1,6 +1,6 @@
 #pragma once
 // A two-component screen offset, written as {"x":..,"y":..}.
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 
 namespace qel {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 #include "engine/OrderedMap.h"
 #include "game/TransportRoute.h"
 #include "game/Zone.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 #include "engine/OrderedMap.h"
 #include "game/Building.h"
 

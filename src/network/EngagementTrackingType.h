@@ -1,7 +1,7 @@
 #pragma once
 // The network's engagement events (news, promotions, push messages); the
 // event name is the member's name.
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 
 namespace kaz {
 

@@ -10,6 +10,7 @@
 #include "network/KazCampaignCache.h"
 #include "network/KazEnvironment.h"
 #include "network/KazEventTracking.h"
+#include "network/KazJsonText.h"
 #include "network/KazLeagueRequests.h"
 #include "network/KazLoginRequest.h"
 

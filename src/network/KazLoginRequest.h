@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "network/AuthenticationLoginMethod.h"
+#include "network/KazJsonText.h"
 
 namespace kaz {
 

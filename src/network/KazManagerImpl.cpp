@@ -1,5 +1,6 @@
 #include "network/KazManagerImpl.h"
 
+#include "engine/GameObject.h"
 #include "network/KazCampaignCache.h"
 
 #include <algorithm>

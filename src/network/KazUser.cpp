@@ -4,6 +4,7 @@
 
 #include "framework/LocaHelper.h"
 #include "framework/TextFormat.h"
+#include "network/KazJsonText.h"
 
 namespace kaz {
 

@@ -3,7 +3,7 @@
 // from a group key ("kaz" for the hub) to a list of these.
 #include <string>
 
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 
 namespace kaz {
 

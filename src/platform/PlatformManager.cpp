@@ -7,6 +7,7 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/GameObject.h"
 #include "engine/Localization.h"
 #include "engine/Log.h"
 #include "engine/Profile.h"

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
 #include "framework/DataModel.h"

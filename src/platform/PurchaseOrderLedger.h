@@ -21,7 +21,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 #include "engine/OrderedMap.h"
 
 namespace pryl {

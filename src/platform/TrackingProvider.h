@@ -8,7 +8,7 @@
 #include <exception>
 #include <string>
 
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 #include "engine/OrderedMap.h"
 
 namespace pryl {

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/Json.h"
 #include "framework/PrylMain.h"
 #include "network/KazManager.h"
 #include "network/KazTrackingEvent.h"

@@ -1,5 +1,7 @@
 #include "sample/PrylDemo.h"
 
+#include "framework/PrylMainGameImpl.h"
+
 #include "framework/ResourceDefinition.h"
 #include "sample/DemoGame.h"
 #include "sample/PrylDemoContext.h"
@@ -27,3 +29,5 @@ std::shared_ptr<PrylDemoContext> PrylDemo::Root() const {
 }
 
 }  // namespace pryl::demo
+
+template class pryl::PrylMain<pryl::demo::DemoSave>;

@@ -7,8 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "framework/PrylMain.h"
+#include "framework/PrylMainGame.h"
 #include "sample/DemoSave.h"
+
+extern template class pryl::PrylMain<pryl::demo::DemoSave>;
 
 namespace pryl::demo {
 

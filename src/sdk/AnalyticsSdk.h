@@ -11,7 +11,7 @@
 #include <variant>
 #include <vector>
 
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 
 namespace sdk {
 

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 
 namespace sdk {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Where the item-feedback animation flies an icon: to the display of the
 // shop, the inventory inside the shop, the inventory, or the money.
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 
 namespace pryl {
 

@@ -7,6 +7,8 @@
 
 #include "engine/Engine.h"
 #include "engine/Settings.h"
+#include "framework/DataManager.h"
+#include "framework/SerializedSaveType.h"
 #include "framework/TembricTime.h"
 #include "platform/TenjinSetup.h"
 #include "sdk/ConsentSdk.h"

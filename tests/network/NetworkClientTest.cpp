@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "FakeKazEnvironment.h"
+#include "engine/Json.h"
 #include "support/FrameHarness.h"
 #include "support/LoopbackServer.h"
 #include "engine/Log.h"

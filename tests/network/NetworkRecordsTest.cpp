@@ -9,6 +9,7 @@
 #include "FakeKazEnvironment.h"
 #include "network/KazCampaign.h"
 #include "network/KazJson.h"
+#include "network/KazJsonText.h"
 #include "network/KazLeagueRequests.h"
 #include "network/KazLoginRequest.h"
 #include "network/KazRequests.h"

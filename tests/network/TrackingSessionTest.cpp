@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "FakeKazEnvironment.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "network/KazDataProvider.h"
 #include "network/KazEventTracking.h"

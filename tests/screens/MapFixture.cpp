@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Application.h"
 #include "engine/Component.h"
 #include "framework/CoreData.h"
 #include "framework/EventManager.h"

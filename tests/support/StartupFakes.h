@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Json.h"
 #include "framework/RemoteDataProvider.h"
 #include "network/KazManager.h"
 #include "platform/PlatformManager.h"

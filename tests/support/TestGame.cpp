@@ -1,5 +1,7 @@
 #include "support/TestGame.h"
 
+#include "framework/PrylMainGameImpl.h"
+
 #include <numeric>
 
 namespace testsupport {
@@ -47,3 +49,5 @@ void TestMain::OnInitGameContext() {
 }
 
 }  // namespace testsupport
+
+template class pryl::PrylMain<testsupport::TestSave>;

@@ -15,7 +15,7 @@
 #include "engine/Json.h"
 #include "engine/binding/Property.h"
 #include "framework/GameSave.h"
-#include "framework/PrylMain.h"
+#include "framework/PrylMainGame.h"
 #include "framework/RootContext.h"
 
 namespace testsupport {
@@ -85,3 +85,5 @@ public:
 };
 
 }  // namespace testsupport
+
+extern template class pryl::PrylMain<testsupport::TestSave>;

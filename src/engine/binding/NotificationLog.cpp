@@ -1,5 +1,7 @@
 #include "engine/binding/NotificationLog.h"
 
+#include "engine/Json.h"
+
 namespace engine::binding {
 
 NotificationLog::NotificationLog(Context& ctx) {

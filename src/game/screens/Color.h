@@ -1,7 +1,7 @@
 #pragma once
 // A tint for an element of the game screens: red, green, blue and alpha from
 // 0 to 1. All 0 means no tint.
-#include "engine/Json.h"
+#include "engine/JsonFwd.h"
 
 namespace qel::display {
 
