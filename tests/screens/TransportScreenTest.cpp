@@ -24,8 +24,9 @@ using transportfixture::TransportFixture;
 
 std::vector<std::string> upgradeEvents(const TransportFixture& f) {
     std::vector<std::string> events;
+    constexpr std::string_view prefix = "Event ";
     for (const auto& call : f.F.Tracking.Provider->Calls())
-        if (call.rfind("Event TransportUpgrade_", 0) == 0) events.push_back(call.substr(6));
+        if (call.rfind("Event TransportUpgrade_", 0) == 0) events.emplace_back(std::string_view(call).substr(prefix.size()));
     return events;
 }
 
