@@ -12,6 +12,7 @@
 #include "framework/Constants.h"
 #include "framework/DataManager.h"
 #include "framework/PrylMain.h"
+#include "network/KazJsonText.h"
 #include "network/KazManager.h"
 #include "network/KazResponses.h"
 #include "network/KazUser.h"
