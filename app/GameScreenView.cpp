@@ -4,6 +4,8 @@
 #include <locale>
 #include <sstream>
 
+#include "ShopView.h"
+#include "TutorialGuide.h"
 #include "engine/Localization.h"
 #include "engine/binding/Inspector.h"
 #include "framework/LocaHelper.h"
@@ -220,6 +222,7 @@ void renderZones(std::ostringstream& out, const RegionContext& region) {
 
 // A popup's model in one or two lines: its texts, then its commands.
 void renderPopupModel(std::ostringstream& out, const std::string& name, const engine::binding::Context& model) {
+    if (ShopView::Render(out, name, model)) return;
     if (const auto* offline = dynamic_cast<const OfflineContext*>(&model)) {
         out << "    away " << (offline->ElapsedTime.Get().empty() ? std::string("?") : offline->ElapsedTime.Get())
             << ", earned:";
@@ -309,6 +312,7 @@ std::string GameScreenView::Render(engine::binding::Context* context) {
     }
     if (world->EscapeDisplayed.Get()) out << "(press back again to save and quit)\n";
     renderPopups(out);
+    out << TutorialGuide::Render(*root);
     return out.str();
 }
 

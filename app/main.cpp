@@ -10,6 +10,7 @@
 #include "GameScene.h"
 #include "GameScreenView.h"
 #include "Host.h"
+#include "HostStore.h"
 #include "SaveCommand.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -19,6 +20,7 @@
 #include "framework/RootContext.h"
 #include "game/screens/BackKey.h"
 #include "sample/PrylDemo.h"
+#include "sdk/Services.h"
 #include "widgets/PopupViewHost.h"
 
 #ifndef QEL_DEFAULT_ASSETS
@@ -58,6 +60,9 @@ std::string Usage() {
            "                          time, so each run counts from 0 and nothing is earned\n"
            "                          while the game is closed (by default the host serves\n"
            "                          its clock to the game on 127.0.0.1, as the network would)\n"
+           "  --store                 a stand-in store that sells every product and accepts\n"
+           "                          every purchase at once, charging nothing (by default the\n"
+           "                          store cannot be reached and nothing sells for real money)\n"
            "  --script FILE           read the commands from FILE instead of standard input\n"
            "  --frames-per-second N   frames a second of the frame driver (default 30)\n"
            "  --example               plug in a small example screen model instead of the\n"
@@ -84,6 +89,7 @@ struct Parsed {
     bool ProfileGiven = false;
     bool Verbose = false;
     bool TraceStates = false;
+    bool Store = false;
     bool Help = false;
 };
 
@@ -123,6 +129,9 @@ std::optional<Parsed> ParseArguments(int argc, char** argv) {
         } else if (arg == "--trace-states") {
             if (!flag()) return std::nullopt;
             parsed.TraceStates = true;
+        } else if (arg == "--store") {
+            if (!flag()) return std::nullopt;
+            parsed.Store = true;
         } else if (arg == "--offline") {
             if (!flag()) return std::nullopt;
             parsed.Options.ServeTime = false;
@@ -213,6 +222,8 @@ int main(int argc, char** argv) {
     if (!host.Start()) return Host::ExitSetupFailed;
     std::optional<pryl::LoadingStateTrace> trace;
     if (parsed->TraceStates) trace.emplace(std::cout);
+    // Before the game starts its store connection.
+    if (parsed->Store) sdk::Services::SetStore(qel::host::HostStore::FromAssets());
 
     // The game's application object plugs in here: a scene object of
     // host.Engine() with its components, and host.SetRootProvider() answering
