@@ -179,7 +179,9 @@ TEST(ShopOffers, PremiumBundleEndsItsPromotionOnlyWhenItWasBought) {
         EXPECT_EQ(s.f.Data.GetItemAmount("Timewarp1h"), c.bought ? 1 : 0);
         EXPECT_EQ(s.Running("Bundle"), !c.bought);
         EXPECT_EQ(s.f.Popups.IsTopPopup(std::string("IapBox")), c.box);
-        if (c.box) EXPECT_EQ(s.f.Root->IapBox.Get()->NeededAmount.Get(), 60) << "the full price";
+        if (c.box) {
+            EXPECT_EQ(s.f.Root->IapBox.Get()->NeededAmount.Get(), 60) << "the full price";
+        }
         s.Tick();
         EXPECT_EQ(s.Tab().ShopBundleOffer.Get() != nullptr, !c.bought);
     }
