@@ -195,21 +195,39 @@ TEST(ShopHolder, RunningEventAppendsItsPackAndRemovesItWhenItEnds) {
     EXPECT_NE(shop.CharacterBundles[2], first);
 }
 
-TEST(ShopHolder, RunningEventMissingFromTheTablesAddsNothingAndWarnsOnce) {
-    RootFixture f;
-    f.SetTutorialStep(30);
-    engine::CapturingLogSink log;
-    f.Network.AddPromo("Harvest");
-    f.Data.SetReadyForSave(true);
-    f.Frames.Step(1);
-    ASSERT_EQ(f.Game.Save->EventRunning, "Harvest");
-    f.Game.Save->EventRunning = "Midsummer";  // a running event this build's table does not know
-    auto& shop = *f.Root->RenewShopHolder()->Shop.Get();
-    for (int i = 0; i < 3; ++i) shop.Update(0.1f);
-    EXPECT_EQ(shop.CharacterBundles.size(), 2u);
-    int warnings = 0;
-    for (const auto& line : log.Lines()) warnings += line.Text.find("Midsummer") != std::string::npos;
-    EXPECT_EQ(warnings, 1);
+TEST(ShopHolder, RunningEventWithoutAPackToSellAddsNothingAndWarnsOnce) {
+    struct Case {
+        const char* name;
+        const char* runningEvent;  // as the save holds it
+        const char* missingDefinition;
+        const char* warned;
+    };
+    const std::vector<Case> cases = {
+        {"an event this build's table does not know", "Midsummer", "", "Midsummer"},
+        {"the event's pack without its VIP offer", "Harvest", "HarvestCharacterPack_VIP", "HarvestCharacterPack"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RootFixture f;
+        f.SetTutorialStep(30);
+        engine::CapturingLogSink log;
+        f.Network.AddPromo("Harvest");
+        f.Data.SetReadyForSave(true);
+        f.Frames.Step(1);
+        ASSERT_EQ(f.Game.Save->EventRunning, "Harvest");
+        f.Game.Save->EventRunning = c.runningEvent;
+        if (*c.missingDefinition) {
+            auto buckets = f.Data.CurrentData->TransactionDefinitionsByBucket();
+            buckets.At("Default").Remove(c.missingDefinition);
+            f.Data.CurrentData->SetTransactionDefinitions(buckets);
+        }
+        auto& shop = *f.Root->RenewShopHolder()->Shop.Get();
+        for (int i = 0; i < 3; ++i) shop.Update(0.1f);
+        EXPECT_EQ(shop.CharacterBundles.size(), 2u);
+        int warnings = 0;
+        for (const auto& line : log.Lines()) warnings += line.Text.find(c.warned) != std::string::npos;
+        EXPECT_EQ(warnings, 1);
+    }
 }
 
 // ---- replaced holders and the purchase box -----------------------------------------------

@@ -42,10 +42,11 @@ float remaining(const std::string& promo) {
 }
 
 // A pack sells in the shop with its bundle of several and its VIP offer.
-bool sellsAsPack(const pryl::DataManager& data, const std::string& pack) {
+bool sellsAsPack(const pryl::DataManager& data, const std::string& pack, bool warn = true) {
     for (const std::string& id : {pack, pack + "_Bundle", pack + "_VIP"})
         if (!data.ContainsTransactionDefinition(id)) {
-            engine::Log::Warning("ShopContext: the pack " + pack + " is not sold: no transaction definition " + id);
+            if (warn)
+                engine::Log::Warning("ShopContext: the pack " + pack + " is not sold: no transaction definition " + id);
             return false;
         }
     return true;
@@ -133,11 +134,10 @@ void ShopContext::updateEventPack() {
     const std::string name = save ? save->EventRunning : std::string();
     const auto* event = Definitions::EVENT_VALUES.Find(name);
     auto* data = LoadedDataManager();
+    // Checked every frame, reported once per event.
     const bool sells = event && data && !event->LootboxName.empty() &&
-                       data->ContainsTransactionDefinition(event->LootboxName) &&
-                       (reportedEvent == name || sellsAsPack(*data, event->LootboxName));
+                       sellsAsPack(*data, event->LootboxName, reportedEvent != name);
     if (!sells) {
-        // Reported once per event; the check runs every frame.
         if (reportedEvent != name)
             engine::Log::Warning("ShopContext: the running event " + name +
                                  (event ? " has no pack to sell" : " is not in the event table") +
