@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "framework/ContextHolder.h"
 #include "framework/PopupManager.h"
+#include "framework/PromotionManagerRemoteConfig.h"
 #include "framework/RootContext.h"
 #include "game/DeepLinkManager.h"
 #include "game/QelMain.h"
@@ -39,6 +40,8 @@ const View GamePopups[] = {
     {.Name = "EventJoin", .Path = "EventJoin"},
     {.Name = "CharacterBundle", .Path = "CharacterBundle"},
     {.Name = "CharacterBoxSingle", .Path = "CharacterBoxSingle"},
+    {.Name = "BuyItem", .Path = "BuyItem"},
+    {.Name = "UseItem", .Path = "UseItem"},
     {.Name = "KAZ", .Path = "Kaz", .TickModel = false},
     {.Name = "KazPopupProgress", .Path = "KazPopupProgress", .TickModel = false},
     // The zone screen's popups; the zone ticks their models.
@@ -50,8 +53,10 @@ const View GamePopups[] = {
 
 }  // namespace
 
-GameScene::GameScene(engine::Engine& engine) {
+GameScene::GameScene(engine::Engine& engine, bool remoteConfigPromotions) {
     auto& app = engine.CreateGameObject("Main");
+    // Before the data manager, which takes the promotion manager it finds.
+    if (remoteConfigPromotions) app.AddComponent<pryl::PromotionManagerRemoteConfig>();
     auto& popups = app.AddComponent<pryl::PopupManager>();
     pryl::PopupViewHost::AddDefaultBlocker(popups);
     pryl::PopupViewHost::AddFrameworkPopups(popups);

@@ -2,7 +2,8 @@
 // The game's scene in the host: the application object "Main" with its popup
 // manager, the views of every popup the game opens (each bound where its
 // screen model lives), the holder the root screen model is bound to, and the
-// game's application object QelMain.
+// game's application object QelMain. The promotions come from the network,
+// or from the remote configuration when the host reads it from a file.
 namespace engine {
 class Engine;
 }
@@ -17,7 +18,9 @@ namespace qel::host {
 
 class GameScene {
 public:
-    explicit GameScene(engine::Engine& engine);
+    // remoteConfigPromotions: the promotions (live events among them) come
+    // from the remote configuration instead of the network.
+    GameScene(engine::Engine& engine, bool remoteConfigPromotions);
 
     qel::QelMain& Main() const { return *main; }
     // The root screen model, or null before the game has made it.

@@ -24,6 +24,8 @@
 #include "framework/LocaHelper.h"
 #include "framework/PopupManager.h"
 #include "framework/TembricTime.h"
+#include "network/KazDataProvider.h"
+#include "sdk/FileRemoteConfigSdk.h"
 #include "sdk/Services.h"
 #include "sdk/TaskThreads.h"
 
@@ -135,6 +137,22 @@ bool Host::Start() {
     if (!engine::Profile::Use(options.ProfileDir)) {
         printError("cannot use the profile folder " + options.ProfileDir.string());
         return false;
+    }
+
+    if (options.RemoteConfigFile) {
+        if (!std::filesystem::is_regular_file(*options.RemoteConfigFile, ec)) {
+            printError("--remote-config: cannot read " + options.RemoteConfigFile->string());
+            return false;
+        }
+        sdk::Services::SetRemoteConfig(std::make_shared<sdk::FileRemoteConfigSdk>(*options.RemoteConfigFile));
+    }
+    if (options.NetworkAddress) {
+        const std::string& address = *options.NetworkAddress;
+        if (!address.starts_with("http://") && !address.starts_with("https://")) {
+            printError("--network needs an http:// or https:// address, not \"" + address + "\"");
+            return false;
+        }
+        kaz::KazDataProvider::SetBaseAddress(address);
     }
 
     if (options.AwaySeconds && !options.Fast) {

@@ -42,6 +42,13 @@ public:
         bool ServeTime = true;
         // Simulated clock only: the player was away this long before this run.
         std::optional<double> AwaySeconds;
+        // Remote configuration read from this file (promotions and live
+        // events included) in place of the service, which a headless run
+        // cannot reach.
+        std::optional<std::filesystem::path> RemoteConfigFile;
+        // Base address of the network's back end (the shipped one never
+        // resolves).
+        std::optional<std::string> NetworkAddress;
     };
 
     // The file in the profile folder where a run on the simulated clock

@@ -63,6 +63,11 @@ std::string Usage() {
            "  --store                 a stand-in store that sells every product and accepts\n"
            "                          every purchase at once, charging nothing (by default the\n"
            "                          store cannot be reached and nothing sells for real money)\n"
+           "  --remote-config FILE    remote configuration from FILE, a JSON object of key to\n"
+           "                          value, in place of the service (promotions and live\n"
+           "                          events too: \"PromoDefinitions\" names the keys whose\n"
+           "                          values list start-end-name-flags definitions)\n"
+           "  --network URL           the network's back end at URL (none by default)\n"
            "  --script FILE           read the commands from FILE instead of standard input\n"
            "  --frames-per-second N   frames a second of the frame driver (default 30)\n"
            "  --example               plug in a small example screen model instead of the\n"
@@ -153,6 +158,15 @@ std::optional<Parsed> ParseArguments(int argc, char** argv) {
         } else if (arg == "--sample") {
             if (!flag()) return std::nullopt;
             parsed.Sample = true;
+        } else if (arg == "--remote-config" || arg == "--network") {
+            auto v = value();
+            if (!v) return std::nullopt;
+            if (v->empty()) {
+                std::cerr << "qel: " << arg << " needs a non-empty value\n";
+                return std::nullopt;
+            }
+            if (arg == "--remote-config") parsed.Options.RemoteConfigFile = std::filesystem::path(*v);
+            else parsed.Options.NetworkAddress = *v;
         } else if (arg == "--profile" || arg == "--assets" || arg == "--script") {
             auto v = value();
             if (!v) return std::nullopt;
@@ -244,7 +258,7 @@ int main(int argc, char** argv) {
         host.SetRootProvider([&demo] { return demo.GameContext().get(); });
         std::cout << "qel: the sample game runs instead of the game (show prints its screen model)\n";
     } else {
-        scene.emplace(host.Engine());
+        scene.emplace(host.Engine(), parsed->Options.RemoteConfigFile.has_value());
         host.SetRootProvider([&scene] { return scene->Root(); });
         host.SetBackKey([] { qel::display::BackKey::Press(); });
         host.SetScreenView([&scene] { return qel::host::GameScreenView::Render(scene->Root()); });

@@ -81,6 +81,9 @@ struct TransactionDefinition {
     const std::string* Property(std::string_view key) const { return Properties.Find(key); }
     bool HasTag(std::string_view tag) const;
     bool HasRandomResults() const { return RandomResults && !RandomResults->empty(); }
+    // What one unit pays for sure: Result in place of the first entry of
+    // Results, then the rest, up to the first missing entry (as the payout).
+    std::vector<std::shared_ptr<TransactionResult>> FixedResults() const;
 };
 
 JSON_FIELDS(TransactionDefinition::TransactionCost, Type, StartAmount, LastUpdate, Amount)

@@ -18,6 +18,7 @@
 #include "framework/LocaHelper.h"
 #include "framework/PrylMain.h"
 #include "game/CharacterManager.h"
+#include "game/CharacterPackRoll.h"
 #include "game/Definitions.h"
 #include "game/GameConfig.h"
 #include "game/PrestigeManager.h"
@@ -27,7 +28,6 @@
 #include "game/TransportManager.h"
 #include "game/UnlockManager.h"
 #include "game/ZoneManager.h"
-#include "game/screens/InventoryCharacterBundleContext.h"
 #include "platform/PlatformManager.h"
 
 namespace qel {
@@ -185,7 +185,8 @@ void QelGame::checkForUpdate(const std::string& oldVersion) {
         } else if (auto* data = dataManager();
                    data && data->ContainsTransactionDefinition("TutorialCharacterPack") &&
                    data->GetItemAmount("TutorialCharacterPack") >= 1) {
-            display::InventoryCharacterBundleContext::RollCharacterBundle("TutorialCharacterPack", false, "");
+            // Opened without a screen: the player sees the characters in the guild.
+            CharacterPackRoll::Roll("TutorialCharacterPack", nullptr);
         }
     }
 }
@@ -467,7 +468,7 @@ void QelGame::cleanEvent() {
 void QelGame::CheckForRewardUnlock(const EventDefinition& def, const std::string& factoryId) {
     const std::string* transactionId = def.Rewards.Find(factoryId);
     auto* data = dataManager();
-    if (!transactionId || !data || !data->ContainsTransactionDefinition(*transactionId)) return;
+    if (!saveData || !transactionId || !data || !data->ContainsTransactionDefinition(*transactionId)) return;
     auto definition = data->GetTransactionDefinition(*transactionId);
     std::optional<std::string> item;
     if (definition->Result) item = definition->Result->Type;
@@ -475,7 +476,11 @@ void QelGame::CheckForRewardUnlock(const EventDefinition& def, const std::string
         item = definition->Results->front()->Type;
     if (!item || !data->ContainsTransactionDefinition(*item)) return;
     if (data->GetItemAmount(*item) != 0) return;
-    data->ExecuteTransaction(*transactionId, true, true, 1);
+    if (!data->ExecuteTransaction(*transactionId, true, true, 1)) return;
+    // The tier is recorded where it is earned, so it is collected at the
+    // event's end even if the player never looked at the event's rewards.
+    auto& earned = saveData->EventRewards;
+    if (std::find(earned.begin(), earned.end(), *item) == earned.end()) earned.push_back(*item);
 }
 
 void QelGame::ShowAchievementUnlockedPopup(const AchievementPtr& achievement) { OnNewAchievement.Emit(achievement); }

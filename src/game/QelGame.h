@@ -160,7 +160,8 @@ public:
     void addZonesToWorld(World& world, const std::string& worldId, const std::string& first_building);
     // Adds the routes of the design that the world lacks.
     static void addTransportsToWorld(World& world, const std::string& worldId);
-    // Grants the event trophy tied to the factory, unless already owned.
+    // Grants the event trophy tied to the factory, unless already owned, and
+    // records the reward it names in the save's EventRewards (once).
     void CheckForRewardUnlock(const EventDefinition& def, const std::string& factoryId);
     // Raises OnNewAchievement.
     void ShowAchievementUnlockedPopup(const AchievementPtr& achievement);

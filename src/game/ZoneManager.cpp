@@ -54,6 +54,21 @@ void ZoneManager::renewTransportPlans(const SpeedBoosts& boosts) {
             transportManager->UpdateZoneTransportedProducts(zone.get(), zone->TransportRouteOutgoing, boosts);
 }
 
+std::optional<double> ZoneManager::RateCredit(double rate, double seconds) {
+    const double credit = rate * seconds;
+    if (!std::isfinite(credit)) return std::nullopt;
+    return credit;
+}
+
+double ZoneManager::RateIncome(const QelGameSave& saveData, const std::string& worldId, const std::string& currency,
+                               float seconds) {
+    const auto& rates = saveData.SimulationResult;
+    const SimulationWorld* simulated = rates ? rates->Worlds.Find(worldId) : nullptr;
+    const double* rate = simulated ? simulated->CurrenciesPerSecond.Find(currency) : nullptr;
+    if (!rate) return 0;
+    return RateCredit(*rate, seconds).value_or(0.0);
+}
+
 bool ZoneManager::calculateProgress(float elapsed) {
     if (!usableStep(elapsed)) return false;
     return calculateProgress(elapsed, SpeedBoosts::Current(saveData));
@@ -69,10 +84,8 @@ bool ZoneManager::calculateProgress(float elapsed, const SpeedBoosts& boosts) {
     if (rateModel && rates) {
         for (const auto& [worldId, world] : saveData.Worlds) {
             const SimulationWorld& simulated = rates->Worlds.GetOrInsert(worldId);
-            for (const auto& [currency, rate] : simulated.CurrenciesPerSecond) {
-                double credit = rate * seconds;
-                if (std::isfinite(credit)) CalcUtils::AddValue(saveData.Currencies, currency, credit);
-            }
+            for (const auto& [currency, rate] : simulated.CurrenciesPerSecond)
+                if (const auto credit = RateCredit(rate, seconds)) CalcUtils::AddValue(saveData.Currencies, currency, *credit);
         }
     }
 

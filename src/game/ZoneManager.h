@@ -26,6 +26,7 @@
 // Main thread only. The save and the bonus manager must outlive the manager
 // (the game model owns all three).
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -69,6 +70,14 @@ public:
     // with `boosts` use the step's boost state instead of reading it again.
     bool calculateProgress(float elapsed);
     bool calculateProgress(float elapsed, const SpeedBoosts& boosts);
+    // What the rate model credits for `seconds` at `rate` a second; nullopt
+    // when that is no finite number (nothing is credited then).
+    static std::optional<double> RateCredit(double rate, double seconds);
+    // The currency a step of the rate model credits the world for `seconds`
+    // (an absence, a timewarp), from the save's last simulation: its rate,
+    // all bonuses included, times the seconds. 0 without a rate.
+    static double RateIncome(const QelGameSave& saveData, const std::string& worldId, const std::string& currency,
+                             float seconds);
     // The factory step of one zone of world `worldId`; sets anyCycleFinished
     // when a cycle of the zone completes.
     void calculateZoneProgress(float elapsed, const std::string& worldId, World& world, Zone& zone,

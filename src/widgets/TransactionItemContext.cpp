@@ -20,6 +20,8 @@ TransactionItemContext::TransactionItemContext(std::string transactionId) : Tran
     Title = TransactionId;
 }
 
-void TransactionItemContext::execute(bool buy, bool consume) { data().ExecuteTransaction(TransactionId, buy, consume, 1); }
+bool TransactionItemContext::execute(bool buy, bool consume) {
+    return data().ExecuteTransaction(TransactionId, buy, consume, 1) != nullptr;
+}
 
 }  // namespace pryl

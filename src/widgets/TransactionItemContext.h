@@ -35,7 +35,8 @@ public:
     virtual void OnBuyAndUse() { execute(true, true); }
 
 protected:
-    void execute(bool buy, bool consume);
+    // Whether the data manager executed it.
+    bool execute(bool buy, bool consume);
 };
 
 }  // namespace pryl

@@ -13,9 +13,15 @@ public:
     Command(Context* owner, std::string name, std::function<void()> action)
         : Member(owner, std::move(name), MemberKind::Command), action(std::move(action)) {}
 
+    // The action may destroy this command's owner (a row that removes itself
+    // from its list): nothing of the member is touched once it has started.
     void Invoke() override {
-        if (action) action();
-        Invoked.Emit(Name());
+        const std::string name = Name();
+        if (action) {
+            const std::function<void()> running = action;
+            running();
+        }
+        Invoked.Emit(name);
     }
     Json Inspect(int) const override { return Json("<command>"); }
 

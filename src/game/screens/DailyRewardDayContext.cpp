@@ -6,6 +6,7 @@
 #include "framework/VideoRewardManager.h"
 #include "game/Definitions.h"
 #include "game/screens/DailyRewardContext.h"
+#include "game/screens/InventoryContext.h"
 #include "game/screens/QelGameContext.h"
 #include "game/screens/ScreenData.h"
 #include "platform/Tracking.h"
@@ -19,22 +20,6 @@ std::shared_ptr<pryl::TransactionDefinition> definitionOf(const std::string& id)
     auto* data = LoadedDataManager();
     if (!data || !data->ContainsTransactionDefinition(id)) return nullptr;
     return data->GetTransactionDefinition(id);
-}
-
-// The fixed results of one unit: Result in place of the first entry of
-// Results, then the rest, up to the first missing entry (as the payout).
-std::vector<std::shared_ptr<pryl::TransactionDefinition::TransactionResult>> resultsOf(
-    const pryl::TransactionDefinition& definition) {
-    std::vector<std::shared_ptr<pryl::TransactionDefinition::TransactionResult>> results;
-    if (definition.Result) results.push_back(definition.Result);
-    if (definition.Results) {
-        for (std::size_t i = definition.Result ? 1 : 0; i < definition.Results->size(); ++i) {
-            const auto& entry = (*definition.Results)[i];
-            if (!entry) break;
-            results.push_back(entry);
-        }
-    }
-    return results;
 }
 
 std::string iconOf(const std::string& resourceId) {
@@ -60,7 +45,7 @@ DailyRewardDayContext::DailyRewardDayContext(DailyRewardContext* calendar, QelGa
     DayTitle = "Day" + std::to_string(number);
 
     if (auto definition = definitionOf(this->transactionId)) {
-        for (const auto& result : resultsOf(*definition)) {
+        for (const auto& result : definition->FixedResults()) {
             auto line = std::make_shared<DailyRewardItemContext>(this, result->Type.value_or(""), result->Amount, false);
             line->Update(0);
             Items.Add(std::move(line));
@@ -69,7 +54,7 @@ DailyRewardDayContext::DailyRewardDayContext(DailyRewardContext* calendar, QelGa
         engine::Log::Warning("DailyReward: no transaction " + this->transactionId + "; the day shows no reward");
     }
     if (auto vip = definitionOf(this->transactionId + "VIP")) {
-        for (const auto& result : resultsOf(*vip))
+        for (const auto& result : vip->FixedResults())
             Items.Add(std::make_shared<DailyRewardItemContext>(this, result->Type.value_or(""), result->Amount, true));
     }
 
@@ -129,6 +114,7 @@ void DailyRewardDayContext::ClaimNow() {
     }
     if (!payDay()) return;
     payVip();
+    if (const auto inventory = InventoryContext::OfCurrentHolder()) inventory->RefreshInventory();
     pryl::Tracking::TrackEvent(SwitchClaim.Get() ? "DailyRewardSwitchClaimSingle" : "DailyRewardInstantClaim");
     claimAnim();
 }
@@ -167,7 +153,7 @@ void DailyRewardDayContext::OpenKazVip() {
 
 void DailyRewardDayContext::claimAnim() {
     auto fly = [this](const pryl::TransactionDefinition& definition) {
-        for (const auto& result : resultsOf(definition))
+        for (const auto& result : definition.FixedResults())
             Feedback = std::make_shared<ItemFeedbackContext>(iconOf(result->Type.value_or("")),
                                                              pryl::FeedbackTarget::Inventory, "");
     };

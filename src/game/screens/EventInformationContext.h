@@ -1,38 +1,21 @@
 #pragma once
-// The popup "EventInformation" about the joined event. Least form: the
-// event's texts and rewards come with the event screens; it names the event.
+// The popup "EventInformation" about the joined event: its reward tiers. Its
+// tick ticks every tier, so a tier shows as earned as soon as its reward is
+// held (and is recorded for the collection).
 #include <string>
 
-#include "engine/binding/Property.h"
-#include "framework/UpdatedContext.h"
-
-namespace pryl {
-class EventManager;
-class PopupManager;
-}  // namespace pryl
+#include "game/screens/EventBaseContext.h"
 
 namespace qel::display {
 
-class QelGameContext;
-
-class EventInformationContext : public pryl::UpdatedContext {
+class EventInformationContext : public EventBaseContext {
 public:
     static constexpr const char* PopupName = "EventInformation";
 
-    EventInformationContext(std::string eventName, QelGameContext* root, pryl::PopupManager* popupManager,
-                            pryl::EventManager* eventManager)
-        : root(root), popupManager(popupManager), eventManager(eventManager) {
-        EventName = std::move(eventName);
-    }
+    EventInformationContext(const std::string& eventName, QelGameContext* root, pryl::PopupManager* popupManager,
+                            pryl::EventManager* eventManager);
 
-    engine::binding::Property<std::string> EventName{this, "EventName"};
-
-    void Update(float) override {}
-
-private:
-    QelGameContext* root;
-    pryl::PopupManager* popupManager;
-    pryl::EventManager* eventManager;
+    void Update(float elapsed) override;
 };
 
 }  // namespace qel::display

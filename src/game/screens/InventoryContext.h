@@ -1,11 +1,22 @@
 #pragma once
-// The inventory tab of the popup "IapShop": what the player owns and can use,
-// with the framework's new-item badge (kept in the save).
+// The inventory tab of the shop popup: owned boosts, timewarps and character
+// packs, each in its own section, and the framework's new-item badge (which
+// counts only boosts, timewarps and inventory packs).
 //
-// The sections (boosts, timewarps, character packs) plug in here; until they
-// do, the tab shows the badge alone. Ticked by its holder each frame.
+// The inventory refreshes its sections for every item the data manager adds
+// (after the badge has counted it); the shop refreshes a section after a
+// purchase or a use, the daily reward after a claim. It listens while it
+// lives: a holder's inventory that the root has replaced goes, and with it
+// its listener (the holder's Discard stops it at once). The holder ticks it
+// every frame (the timewarp headers).
 #include <memory>
+#include <string>
 
+#include "engine/Signal.h"
+#include "engine/binding/Property.h"
+#include "game/screens/InventoryBoostCategoryContext.h"
+#include "game/screens/InventoryCharacterBundleCategory.h"
+#include "game/screens/InventoryTimewarpCategoryContext.h"
 #include "widgets/InventoryContext.h"
 
 namespace qel::display {
@@ -14,14 +25,25 @@ class QelGameContext;
 
 class InventoryContext : public pryl::InventoryContext {
 public:
-    // gameContext: the root screen model (not owned; may be null).
     explicit InventoryContext(QelGameContext* gameContext);
-    ~InventoryContext() override;
 
+    engine::binding::Property<std::shared_ptr<InventoryBoostCategoryContext>> Boosts{this, "Boosts"};
+    engine::binding::Property<std::shared_ptr<InventoryTimewarpCategoryContext>> Timewarps{this, "Timewarps"};
+    engine::binding::Property<std::shared_ptr<InventoryCharacterBundleCategory>> CharacterBundles{this,
+                                                                                                  "CharacterBundles"};
+
+    // The inventory of the root's current shop holder, or null.
+    static std::shared_ptr<InventoryContext> OfCurrentHolder();
+
+    void RefreshInventory();
     void Update(float elapsed);
+    bool IsItemInvisible(const std::string& itemType) const override;
+    // Its holder is discarded (someone may still hold it): neither the badge
+    // nor the sections follow item additions from now on.
+    void StopListening();
 
-protected:
-    QelGameContext* gameContext;
+private:
+    engine::Connection itemAdded;
 };
 
 }  // namespace qel::display

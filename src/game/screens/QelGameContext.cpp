@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/Localization.h"
 #include "engine/Log.h"
 #include "framework/Constants.h"
@@ -13,6 +14,7 @@
 #include "framework/GenericPopupContext.h"
 #include "framework/KeyNotFoundError.h"
 #include "framework/PopupManager.h"
+#include "framework/PromotionFacade.h"
 #include "framework/PrylMain.h"
 #include "framework/TransactionDefinition.h"
 #include "game/Definitions.h"
@@ -20,7 +22,10 @@
 #include "game/QelGameSave.h"
 #include "game/UnlockManager.h"
 #include "game/screens/ContinentContext.h"
+#include "game/screens/EventAnnouncementContext.h"
+#include "game/screens/EventCollectionContext.h"
 #include "game/screens/EventInformationContext.h"
+#include "game/screens/EventJoinContext.h"
 #include "game/screens/RegionContext.h"
 #include "game/screens/ScreenData.h"
 #include "game/screens/ZoneContext.h"
@@ -347,6 +352,17 @@ void QelGameContext::UpdateActiveWorld() {
     }
 }
 
+void QelGameContext::UpdateInactiveWorlds(float elapsed) {
+    const long long frame = engine::Time::frameCount();
+    if (frame == inactiveWorldsFrame) return;
+    inactiveWorldsFrame = frame;
+    const auto active = ActiveWorld.Get();
+    for (std::size_t i = 0; i < Worlds.size(); ++i) {
+        const auto world = Worlds[i];
+        if (world != active) world->Update(elapsed);
+    }
+}
+
 // ---- popups ------------------------------------------------------------------------------
 
 void QelGameContext::createKazPopupContextInstance() {
@@ -455,10 +471,14 @@ void QelGameContext::OnOpenEvent() {
         openGeneric("UnknownEventTitle", "UnknownEventRunningText");
         return;
     }
-    // The event screens (collection, announcement, join) bring their own
-    // screen models; until then their popups open with the ones they have.
+    auto* promotions = pryl::PromotionFacade::Instance();
+    auto trackOpened = [promotions](const std::string& promoName) {
+        if (promotions) promotions->TrackActivePromoOpenedEvent(promoName);
+    };
     if (events->CanCollect()) {
-        if (popups) popups->OpenPopup("EventCollection", nullptr);
+        if (popups)
+            popups->OpenPopup(EventCollectionContext::PopupName,
+                              std::make_shared<EventCollectionContext>(events->JoinedEventName(), this, popups, events));
         return;
     }
     if (!events->IsAnnounced() && !events->IsRunning()) {
@@ -466,15 +486,26 @@ void QelGameContext::OnOpenEvent() {
         return;
     }
     if (!save->EventUnlocked) {
-        if (popups) popups->OpenPopup("EventRunningNotUnlocked", nullptr);
+        const std::string& name = save->EventAnnounced.empty() ? save->EventRunning : save->EventAnnounced;
+        if (popups)
+            popups->OpenPopup(EventAnnouncementContext::NotUnlockedPopupName,
+                              std::make_shared<EventAnnouncementContext>(*save, name, popups, events, false));
+        trackOpened(events->IsAnnounced() ? events->AnnouncedEventPromoName() : events->RunningEventName());
         return;
     }
     if (events->IsAnnounced()) {
-        if (popups) popups->OpenPopup("EventAnnouncement", nullptr);
+        if (popups)
+            popups->OpenPopup(EventAnnouncementContext::PopupName,
+                              std::make_shared<EventAnnouncementContext>(*save, save->EventAnnounced, popups, events, true));
+        trackOpened(events->AnnouncedEventPromoName());
         return;
     }
     if (!events->IsJoined()) {
-        if (popups) popups->OpenPopup("EventJoin", nullptr);
+        const std::string running = events->RunningEventName();
+        if (popups)
+            popups->OpenPopup(EventJoinContext::PopupName,
+                              std::make_shared<EventJoinContext>(running, this, popups, events));
+        trackOpened(running);
         return;
     }
     if (Worlds.size() <= 1) return;

@@ -145,6 +145,9 @@ public:
     void RemoveEventWorld();
     // Every building, zone, region and continent of the active world once with 0 s.
     void UpdateActiveWorld();
+    // Ticks every world map but the active one, at most once an engine frame
+    // however many screens ask (each timewarp row does, every frame).
+    void UpdateInactiveWorlds(float elapsed);
     // The campaign popup, once a popup campaign runs.
     void createKazPopupContextInstance();
     // One item feedback per result that has an icon, then none.
@@ -190,6 +193,8 @@ private:
     // The event manager the event-world handlers listen to.
     pryl::EventManager* subscribedEvents = nullptr;
     bool reportedNoOfflinePopup = false;
+    // The engine frame in which the worlds not shown were last ticked.
+    long long inactiveWorldsFrame = -1;
 
     // Last, so they close before anything they call goes.
     engine::Connection newsConnection;

@@ -1,29 +1,44 @@
 #pragma once
-// A boost row of the shop tab: one per transaction tagged "Boost"; a "VIP"
-// tag makes a VIP row.
-// Built and ticked by the shop tab (ShopContext), in the order of the
-// definitions; what the row shows and does beyond the framework's
-// transaction row comes with the row itself.
+// A boost row of the shop tab (transactions tagged "Boost"; "VIP" as well
+// for a row reserved to the network's VIP players). Its title is the boost's
+// duration. A VIP boost is reached from VIP rank 2; below it the row opens
+// the network's VIP page instead of its confirmation.
+//
+// Using a boost (here or from the inventory, UseBoost): in the event world,
+// while an event runs, its event variant (every "Money" of the id replaced by
+// "EventMoney") is bought and consumed at once; otherwise the boost itself is
+// consumed. The game's rates are recomputed and the inventory's boosts
+// refreshed either way. A variant the design lacks, or one the data manager
+// refuses (it is paid for with the owned boost), changes nothing.
 #include <string>
 
-#include "widgets/TransactionItemContext.h"
+#include "engine/binding/Command.h"
+#include "engine/binding/Property.h"
+#include "game/screens/ShopUsableItemContext.h"
 
 namespace qel::display {
 
-class QelGameContext;
-
-class ShopBoostContext : public pryl::TransactionItemContext {
+class ShopBoostContext : public ShopUsableItemContext {
 public:
-    // The definition must exist (KeyNotFoundError otherwise).
     ShopBoostContext(QelGameContext* gameContext, const std::string& transactionId, bool isVip);
-    ~ShopBoostContext() override;
 
+    engine::binding::Property<bool> IsVip{this, "IsVip", false};
+    engine::binding::Property<bool> VipReached{this, "VipReached", false};
+    engine::binding::Command OpenKazVipCommand{this, "OpenKazVip", [this] { OpenKazVip(); }};
+
+    void OpenKazVip();
     void Update(float elapsed);
-    bool IsVipRow() const { return isVip; }
+    bool IsVipRow() const { return IsVip.Get(); }
+
+    static std::string EventVariantOf(const std::string& boostId);
+    static void UseBoost(const std::string& boostId, bool isEvent);
 
 protected:
-    QelGameContext* gameContext;
-    bool isVip;
+    bool offersEventWorld() const override;
+    void use(bool isEvent) override { UseBoost(TransactionId, isEvent); }
+    void refreshInventory() override;
+    bool mayBuy() const override;
+    void whenLocked() override { OpenKazVip(); }
 };
 
 }  // namespace qel::display
