@@ -17,7 +17,6 @@
 #include "game/QelBonusManager.h"
 #include "game/QelGame.h"
 #include "game/QelMain.h"
-#include "game/screens/CharacterBundleContext.h"
 #include "game/screens/InventoryCharacterBundleContext.h"
 #include "game/screens/QelGameContext.h"
 #include "support/AchievementMarks.h"
@@ -268,7 +267,7 @@ TEST(QelMain, NetworkSlotShowsGemsAndLastLogin) {
     EXPECT_EQ(s.main->GetResourceDefinition("NoSuchThing"), nullptr);
 }
 
-TEST(QelMain, TutorialCharacterPackOpensIntoANewCharacter) {
+TEST(QelMain, TheMigrationOpensTheTutorialPackWithoutAScreen) {
     QelStartup s;
     pryl::PopupViewHost::AddPopup(s.h.Popups, {.Name = "CharacterBundle", .Path = "CharacterBundle"});
     ASSERT_TRUE(s.StepUntilState(GameLoadingState::RUNNING));
@@ -279,13 +278,8 @@ TEST(QelMain, TutorialCharacterPackOpensIntoANewCharacter) {
     qel::display::InventoryCharacterBundleContext::RollCharacterBundle("TutorialCharacterPack", false, "");
 
     EXPECT_EQ(data->GetItemAmount("TutorialCharacterPack"), 0);
-    EXPECT_EQ(data->GetItemAmount("Character001"), 0);
-    auto bundle = std::dynamic_pointer_cast<qel::display::CharacterBundleContext>(s.h.Popups.PopupContext("CharacterBundle"));
-    ASSERT_NE(bundle, nullptr);
-    ASSERT_EQ(bundle->Characters.size(), 1u);
-    EXPECT_EQ(bundle->Characters[0]->Name.Get(), "Character001");
-    EXPECT_TRUE(bundle->Characters[0]->IsNew.Get());
-    EXPECT_FALSE(bundle->Characters[0]->IsDuplicate.Get());
+    EXPECT_EQ(data->GetItemAmount("Character001"), 0) << "unlocked at level 0";
+    EXPECT_FALSE(s.h.Popups.IsAnyPopup("CharacterBundle"));
 }
 
 }  // namespace

@@ -374,7 +374,7 @@ TEST_F(CharacterScreens, PackResultEntryShowsTheRoll) {
 TEST_F(CharacterScreens, OpeningThePackTwiceGivesANewCharacterThenADuplicate) {
     SetStep(26);
     g.SetItem("TutorialCharacterPack", 1);
-    InventoryCharacterBundleContext::RollCharacterBundle("TutorialCharacterPack", false, "");
+    InventoryCharacterBundleContext::RollCharacterBundle("TutorialCharacterPack", true, "");
     auto first = std::dynamic_pointer_cast<CharacterBundleContext>(g.H.Popups.PopupContext("CharacterBundle"));
     ASSERT_NE(first, nullptr);
     ASSERT_EQ(first->Characters.size(), 1u);
@@ -388,7 +388,7 @@ TEST_F(CharacterScreens, OpeningThePackTwiceGivesANewCharacterThenADuplicate) {
 
     g.SetItem("TutorialCharacterPack", 1);
     g.SetItem("Experience", 0);
-    InventoryCharacterBundleContext::RollCharacterBundle("TutorialCharacterPack", false, "");
+    InventoryCharacterBundleContext::RollCharacterBundle("TutorialCharacterPack", true, "");
     auto second = std::dynamic_pointer_cast<CharacterBundleContext>(g.H.Popups.PopupContext("CharacterBundle"));
     ASSERT_NE(second, nullptr);
     ASSERT_NE(second, first);

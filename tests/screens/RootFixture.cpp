@@ -13,6 +13,7 @@
 #include "game/QelGame.h"
 #include "game/QelGameSave.h"
 #include "game/screens/BackKey.h"
+#include "network/KazUser.h"
 #include "platform/KazNotificationManager.h"
 #include "support/PromotionScene.h"
 #include "support/StartupFakes.h"
@@ -46,6 +47,14 @@ public:
 };
 
 }  // namespace
+
+void RootNetwork::SetVipRank(int rank) {
+    auto user = std::make_shared<kaz::KazUser>();
+    user->id = "network-user";
+    user->vip = std::make_shared<kaz::KazVIP>();
+    user->vip->rank = rank;
+    SetUser(std::move(user));
+}
 
 RootFixture::RootFixture(testsupport::GameHarness::Values consts)
     : Game(consts),
@@ -143,6 +152,12 @@ void RootFixture::StartLumberjack() {
 void RootFixture::StartHarvest() {
     Game.Save->EventJoined = "Harvest";
     Game.Game->EventManager()->BuildRunningEvent.Emit("Harvest");
+}
+
+int RootFixture::Tracked(const std::string& event) const {
+    int n = 0;
+    for (const auto& call : Tracking.Provider->Calls()) n += call == "Event " + event;
+    return n;
 }
 
 }  // namespace rootfixture

@@ -33,7 +33,7 @@ class PlatformManager;
 
 namespace rootfixture {
 
-// A network the test drives, with a campaign list.
+// A network the test drives, with a campaign list, readiness and VIP rank.
 class RootNetwork : public testsupport::ScriptedKazManager {
 public:
     void SetCampaigns(CampaignList list) { campaigns = std::make_shared<CampaignList>(std::move(list)); }
@@ -42,6 +42,9 @@ public:
     void AddPromo(const std::string& promoName, bool onlyOnce = false, std::int64_t startIn = -60,
                   std::int64_t endIn = 3600);
     void ClearCampaigns() { campaigns.reset(); }
+    void SetReady(bool ready) { kazIsReady = ready; }
+    // A signed-in user of that VIP rank.
+    void SetVipRank(int rank);
 };
 
 class RootFixture {
@@ -69,6 +72,8 @@ public:
     // The event "Harvest" runs and its world is built (through the event
     // manager of the game model now).
     void StartHarvest();
+    // How often the analytics event was sent.
+    int Tracked(const std::string& event) const;
 
     testsupport::FakeSdks Sdks;
     testsupport::GameHarness Game;
