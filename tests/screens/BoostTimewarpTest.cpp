@@ -16,6 +16,8 @@
 #include "game/screens/InventoryContext.h"
 #include "game/screens/InventoryTimewarpContext.h"
 #include "game/screens/ShopBoostContext.h"
+#include "game/screens/ShopContext.h"
+#include "game/screens/ShopInventoryHolderContext.h"
 #include "game/screens/ShopTimewarpContext.h"
 #include "game/screens/UseItemPopupContext.h"
 #include "widgets/PopupViewHost.h"
@@ -113,7 +115,9 @@ TEST_F(BoostsAndTimewarps, ATimewarpNotOwnedMovesNothingAndTheInventoryFollowsEv
         use->OnConfirmNormal();
         EXPECT_FALSE(f.Popups.IsAnyPopup("UseItem"));
         EXPECT_EQ(f.Data.GetItemAmount("Timewarp1h"), left);
-        if (left > 0) EXPECT_EQ(rows[0]->Amount.Get(), left);
+        if (left > 0) {
+            EXPECT_EQ(rows[0]->Amount.Get(), left);
+        }
     }
     EXPECT_TRUE(rows.empty());
 
@@ -196,8 +200,11 @@ TEST_F(BoostsAndTimewarps, BuyAndUseNeedsThePriceAndOpensTheUsePopupOnlyWhenBoug
         EXPECT_EQ(f.Data.GetItemAmount("Premium"), c.bought ? 0 : c.premium);
         EXPECT_EQ(f.Popups.IsAnyPopup("UseItem"), c.bought);
         EXPECT_EQ(f.Popups.IsAnyPopup("IapBox"), !c.bought);
-        if (!c.bought) EXPECT_EQ(f.Root->IapBox.Get()->NeededAmount.Get(), 30);
-        if (c.bought) EXPECT_EQ(Inventory()->Boosts.Get()->ItemList.size(), 1u) << "the inventory follows the buy";
+        if (c.bought) {
+            EXPECT_EQ(Inventory()->Boosts.Get()->ItemList.size(), 1u) << "the inventory follows the buy";
+        } else {
+            EXPECT_EQ(f.Root->IapBox.Get()->NeededAmount.Get(), 30);
+        }
     }
 }
 
@@ -252,14 +259,12 @@ TEST_F(BoostsAndTimewarps, TheWorldsNotShownAreTickedOnceAFrameHoweverManyRowsAs
     f.Root->OnOpenEvent();
     ASSERT_EQ(f.Root->ActiveWorld.Get(), f.Root->Worlds[1]);
 
-    ShopTimewarpContext a(f.Root.get(), "Timewarp1h");
-    ShopTimewarpContext b(f.Root.get(), "Timewarp4h");
-    ShopTimewarpContext c(f.Root.get(), "Timewarp24h");
-    for (auto* row : {&a, &b, &c}) row->Update(1.5f);
+    // The shop tab ticks its three timewarp rows every frame.
+    ASSERT_EQ(f.Root->ShopHolder.Get()->Shop.Get()->Timewarps.size(), 3u);
+    f.Frames.Step(1, 1.5f);
     EXPECT_TRUE(main->EscapeDisplayed.Get()) << "1.5 s of the 2 s have passed, not 4.5";
-    f.Frames.Step();
-    a.Update(1.0f);
-    EXPECT_FALSE(main->EscapeDisplayed.Get()) << "the next frame ticks it again";
+    f.Frames.Step(1, 1.0f);
+    EXPECT_FALSE(main->EscapeDisplayed.Get());
 }
 
 }  // namespace

@@ -120,7 +120,9 @@ TEST_F(EventScreens, EachPhaseOpensItsPopup) {
         Save().EventRewards = c.stored;
         f.Root->OnOpenEvent();
         EXPECT_EQ(Top(), c.popup);
-        if (*c.genericTitle) EXPECT_EQ(GenericTitle(), c.genericTitle);
+        if (*c.genericTitle) {
+            EXPECT_EQ(GenericTitle(), c.genericTitle);
+        }
     }
 }
 
@@ -205,7 +207,9 @@ TEST_F(EventScreens, APremiumJoinNeedsThePriceAndJoinsOnlyWhenPaid) {
         EXPECT_EQ(f.Popups.IsAnyPopup(IapBoxContext::PopupName), c.box);
         EXPECT_EQ(f.Data.GetItemAmount("Premium"), c.joins ? 0 : c.premium);
         EXPECT_EQ(f.Tracked("EventJoinPremium_HarvestStartPack1_Harvest") > 0, c.joins);
-        if (c.box) EXPECT_EQ(f.Root->IapBox.Get()->NeededAmount.Get(), 100);
+        if (c.box) {
+            EXPECT_EQ(f.Root->IapBox.Get()->NeededAmount.Get(), 100);
+        }
     }
 }
 
