@@ -9,10 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "RootFixture.h"
-#include "engine/Json.h"
 #include "engine/Log.h"
 #include "framework/GenericConfirmPopupContext.h"
-#include "framework/TransactionDefinition.h"
 #include "game/CharacterPackRoll.h"
 #include "game/QelGame.h"
 #include "game/QelGameSave.h"
@@ -58,17 +56,6 @@ protected:
     std::shared_ptr<CharacterBundleContext> Result() {
         return std::dynamic_pointer_cast<CharacterBundleContext>(f.Popups.PopupContext("CharacterBundle"));
     }
-    // Adds a definition to the shipped ones.
-    void Define(const std::string& id, const std::string& json) {
-        pryl::TransactionDefinition definition;
-        std::string error;
-        ASSERT_TRUE(engine::json::TryParse(json, definition, &error)) << error;
-        definition.TransactionId = id;
-        auto buckets = f.Data.CurrentData->TransactionDefinitionsByBucket();
-        buckets.GetOrInsert("Default").Set(id, std::make_shared<pryl::TransactionDefinition>(definition));
-        f.Data.CurrentData->SetTransactionDefinitions(std::move(buckets));
-    }
-
     rootfixture::RootFixture f;
     std::shared_ptr<testsupport::ScriptedRandomSource> random = std::make_shared<testsupport::ScriptedRandomSource>();
 };
@@ -77,9 +64,8 @@ TEST_F(CharacterPacks, RarityLinesGiveTheChanceOfAtLeastOneDrawOfTheGroupOrRarer
     const std::string chances = R"([{"Type": "RandomCommonCharacters", "Chance": 60},
         {"Type": "RandomUncommonCharacters", "Chance": 30}, {"Type": "RandomRareCharacters", "Chance": 8},
         {"Type": "RandomEpicCharacters", "Chance": 2}])";
-    Define("TwoDrawPack", R"({"Cost": {"Type": "Premium", "Amount": 1}, "RandomResults": [{"Chances": )" + chances +
-                              R"(}, {"Chances": )" + chances + "}]}");
-    Define("NoDrawPack", R"({"Cost": {"Type": "Premium", "Amount": 1}})");
+    f.Define(R"({"TwoDrawPack": {"Cost": {"Type": "Premium", "Amount": 1}, "RandomResults": [{"Chances": )" + chances +
+             R"(}, {"Chances": )" + chances + R"(}]}, "NoDrawPack": {"Cost": {"Type": "Premium", "Amount": 1}}})");
     struct Case {
         const char* pack;
         const char* lines;
@@ -102,11 +88,11 @@ TEST_F(CharacterPacks, RarityLinesGiveTheChanceOfAtLeastOneDrawOfTheGroupOrRarer
 }
 
 TEST_F(CharacterPacks, ARolledCharacterIsNewRankedUpOrADuplicateByTheRollsExperienceAlone) {
-    Define("OneDrawPack", R"({"Cost": {"Type": "Premium", "Amount": 1}, "RandomResults": [{"Chances": [
-        {"Type": "RandomCommonCharacters", "Amount": 1, "Chance": 70, "NormalizedChance": 0.7},
-        {"Type": "RandomUncommonCharacters", "Amount": 1, "Chance": 22, "NormalizedChance": 0.22},
-        {"Type": "RandomRareCharacters", "Amount": 1, "Chance": 6.5, "NormalizedChance": 0.065},
-        {"Type": "RandomEpicCharacters", "Amount": 1, "Chance": 1.5, "NormalizedChance": 0.015}]}]})");
+    f.Define(R"({"OneDrawPack": {"Cost": {"Type": "Premium", "Amount": 1}, "RandomResults": [{"Chances": [
+        {"Type": "RandomCommonCharacters", "Amount": 1, "Chance": 70},
+        {"Type": "RandomUncommonCharacters", "Amount": 1, "Chance": 22},
+        {"Type": "RandomRareCharacters", "Amount": 1, "Chance": 6.5},
+        {"Type": "RandomEpicCharacters", "Amount": 1, "Chance": 1.5}]}]}})");
     struct Case {
         const char* name;
         int before;  // the character's experience before; -100 is locked
