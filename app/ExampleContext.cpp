@@ -5,8 +5,16 @@
 namespace qel::host {
 
 ExampleContext::ExampleContext() {
-    Items.Add(std::make_shared<Item>("Wood"));
-    Items.Add(std::make_shared<Item>("Iron"));
+    prices.Set("Wood", 3);
+    Items.Add(std::make_shared<Item>("Wood", prices));
+    Items.Add(std::make_shared<Item>("Iron", prices));
+}
+
+void ExampleContext::Item::sell() {
+    const int price = prices.At(Name.Get());
+    if (Count.Get() <= 0) return;
+    Count.Set(Count.Get() - 1);
+    Earned.Set(Earned.Get() + price);
 }
 
 void ExampleContext::openWebsite() { engine::Application::OpenURL("https://example.org/"); }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/OrderedMap.h"
 #include "engine/binding/Collection.h"
 #include "engine/binding/Command.h"
 #include "engine/binding/Property.h"
@@ -16,10 +17,20 @@ class ExampleContext : public engine::binding::Context {
 public:
     class Item : public engine::binding::Context {
     public:
-        explicit Item(std::string name) { Name.Set(std::move(name)); }
+        Item(std::string name, const engine::OrderedMap<std::string, int>& prices) : prices(prices) {
+            Name.Set(std::move(name));
+        }
         engine::binding::Property<std::string> Name{this, "Name"};
         engine::binding::Property<int> Count{this, "Count"};
         engine::binding::Command Add{this, "Add", [this] { Count.Set(Count.Get() + 1); }};
+        engine::binding::Property<int> Earned{this, "Earned"};
+        // Sells one at the price list's price; an item missing from the list
+        // fails the tap (a lookup error).
+        engine::binding::Command Sell{this, "Sell", [this] { sell(); }};
+
+    private:
+        void sell();
+        const engine::OrderedMap<std::string, int>& prices;
     };
 
     ExampleContext();
@@ -33,6 +44,9 @@ public:
     engine::binding::Command Quit{this, "Quit", [] { quit(); }};
 
 private:
+    // Wood has a price, Iron has none.
+    engine::OrderedMap<std::string, int> prices;
+
     static void openWebsite();
     static void quit();
 };

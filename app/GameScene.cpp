@@ -6,8 +6,8 @@
 #include "framework/PopupManager.h"
 #include "framework/PromotionManagerRemoteConfig.h"
 #include "framework/RootContext.h"
-#include "game/DeepLinkManager.h"
-#include "game/QelMain.h"
+#include "game/screens/DeepLinkManager.h"
+#include "game/screens/QelMain.h"
 #include "widgets/PopupViewHost.h"
 
 namespace qel::host {

@@ -22,6 +22,7 @@
 #include "sample/PrylDemo.h"
 #include "sdk/Services.h"
 #include "widgets/PopupViewHost.h"
+#include "widgets/PrylServices.h"
 
 #ifndef QEL_DEFAULT_ASSETS
 #define QEL_DEFAULT_ASSETS "assets"
@@ -215,6 +216,9 @@ std::optional<Parsed> ParseArguments(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The services the framework reaches above it, before any game object wakes.
+    pryl::PrylServices::Install();
+
     // `qel save show [--profile DIR]`: inspect a save and end.
     if (argc >= 3 && std::string_view(argv[1]) == "save" && std::string_view(argv[2]) == "show")
         return qel::host::RunSaveShow(argc - 3, argv + 3, DefaultProfile());

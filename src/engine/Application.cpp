@@ -1,5 +1,7 @@
 #include "engine/Application.h"
 
+#include "engine/ResetRegistry.h"
+
 #include <cctype>
 #include <mutex>
 
@@ -209,3 +211,8 @@ void Application::Reset() {
 }
 
 }  // namespace engine
+
+namespace {
+// Back to a fresh run's state (tests, between cases).
+const bool registeredReset = engine::ResetRegistry::Add("Application", [] { engine::Application::Reset(); });
+}  // namespace

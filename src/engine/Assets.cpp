@@ -9,6 +9,7 @@
 
 #include "engine/Log.h"
 #include "engine/OrderedMap.h"
+#include "engine/ResetRegistry.h"
 
 namespace engine {
 
@@ -161,3 +162,8 @@ void Assets::ClearOverrides() {
 std::uint64_t Assets::Generation() { return generation.load(); }
 
 }  // namespace engine
+
+namespace {
+// Back to a fresh run's state (tests, between cases).
+const bool registeredReset = engine::ResetRegistry::Add("Assets.Overrides", [] { engine::Assets::ClearOverrides(); });
+}  // namespace

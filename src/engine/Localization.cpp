@@ -5,6 +5,7 @@
 #include "engine/Assets.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
+#include "engine/ResetRegistry.h"
 
 namespace engine {
 
@@ -123,3 +124,8 @@ void Localization::loadTables() {
 }
 
 }  // namespace engine
+
+namespace {
+// Back to a fresh run's state (tests, between cases).
+const bool registeredReset = engine::ResetRegistry::Add("Localization", [] { engine::Localization::Instance().Reset(); });
+}  // namespace

@@ -9,7 +9,7 @@
 #include "framework/DataManager.h"
 #include "framework/MainThreadDispatcher.h"
 #include "framework/PrylMain.h"
-#include "platform/GamesService.h"
+#include "framework/GamesService.h"
 
 namespace pryl {
 

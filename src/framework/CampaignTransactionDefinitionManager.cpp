@@ -4,7 +4,8 @@
 #include <cctype>
 
 #include "engine/Log.h"
-#include "network/KazCampaign.h"
+#include "engine/ResetRegistry.h"
+#include "framework/kaz/KazCampaign.h"
 
 namespace pryl {
 
@@ -115,3 +116,8 @@ bool CampaignTransactionDefinitionManager::ContainsTransactionDefinition(std::st
 }
 
 }  // namespace pryl
+
+namespace {
+// Back to a fresh run's state (tests, between cases).
+const bool registeredReset = engine::ResetRegistry::Add("CampaignTransactionDefinitionManager.CampaignListSource", [] { pryl::CampaignTransactionDefinitionManager::CampaignListSource = nullptr; });
+}  // namespace

@@ -10,8 +10,8 @@
 #include "engine/Log.h"
 #include "engine/Numerics.h"
 #include "engine/Settings.h"
-#include "platform/Firebase.h"
-#include "platform/Tracking.h"
+#include "framework/PlatformServices.h"
+#include "framework/Tracking.h"
 #include "sdk/RemoteConfigSdk.h"
 #include "sdk/Services.h"
 
@@ -301,7 +301,7 @@ void Constants::RefreshRemoteConfig() {
     sdk::RemoteConfigSdk& service = sdk::Services::RemoteConfig();
     remoteConfig = service.shared_from_this();
 
-    if (!Firebase::FirebaseReady.load() || !remoteConfig->FetchPossible()) {
+    if (!PlatformServices::Current().DependenciesReady() || !remoteConfig->FetchPossible()) {
         remote->Ready.store(true);
         return;
     }

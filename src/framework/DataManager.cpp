@@ -19,11 +19,10 @@
 #include "framework/PrylMain.h"
 #include "framework/RemoteDataProvider.h"
 #include "framework/TembricTime.h"
-#include "network/KazLeagueManager.h"
-#include "network/KazManager.h"
-#include "platform/GoogleOdmManager.h"
-#include "platform/PlatformManager.h"
-#include "platform/Tracking.h"
+#include "framework/kaz/KazManager.h"
+#include "framework/IPlatformManager.h"
+#include "framework/PlatformServices.h"
+#include "framework/Tracking.h"
 
 namespace pryl {
 
@@ -46,10 +45,11 @@ void DataManager::Awake() {
     auto& object = gameObject();
     localDataProvider = &object.GetOrAddComponent<pryl::LocalDataProvider>();
     remoteDataProvider = &object.GetOrAddComponent<pryl::RemoteDataProvider>();
-    platformManager = &object.GetOrAddComponent<pryl::PlatformManager>();
+    platformManager = object.GetComponent<IPlatformManager>();
+    if (!platformManager) platformManager = PlatformServices::Current().AttachPlatformManager(object).Services;
     promotionManager = object.GetComponent<pryl::PromotionManager>();
     if (!promotionManager) promotionManager = &object.AddComponent<PromotionManagerVeskHub>();
-    SetLeagueManager(std::make_shared<kaz::KazLeagueManager>());
+    SetLeagueManager(PlatformServices::Current().MakeLeagueManager());
 
     auto& settings = engine::Settings::Main();
     lastSyncTime = 0;
@@ -142,7 +142,6 @@ engine::Routine DataManager::loadAll(std::shared_ptr<LoadState> state) {
 void DataManager::Update(float deltaTime) {
     timeSinceLastSave += deltaTime;
     if (dataLoaded && CurrentData) {
-        if (!videoInProgress && engine::Settings::Main().HasKey(STARTED_VIDEO_KEY)) resumeStartedVideo();
         const bool transactionsDue = shouldSaveTransactions && readyForSave;
         if (!saveToCloudInProgress && !asyncSaveToCloudScheduled && (SecondsToAutoSync() < 0 || transactionsDue) &&
             !clockFailed()) {
@@ -169,11 +168,6 @@ void DataManager::takeCloudSaveDecision() {
     engine::Log::Info(std::string("Use CloudSave for new player: ") + (useCloudSave ? "True" : "False"));
     isNewPlayer = false;
     cloudSaveDecisionTaken = true;
-}
-
-void DataManager::resumeStartedVideo() {
-    // The rewarded-video offers resume an interrupted video here; until they
-    // register with the data manager there is nothing to resume.
 }
 
 void DataManager::scheduledCloudSaveDone(bool local, bool remote) const {
@@ -436,9 +430,9 @@ void DataManager::ClearData() {
     if (TembricTime::HasInstance() || engine::Engine::Instance()) TembricTime::Instance().SetTime(0);
 
     auto& settings = engine::Settings::Main();
-    const std::string known = settings.GetString(pryl::PlatformManager::KNOWN_USER_IDS, "");
-    GoogleOdmManager::SafeDeleteAllSettings();
-    settings.SetString(pryl::PlatformManager::KNOWN_USER_IDS, known);
+    const std::string known = settings.GetString(IPlatformManager::KNOWN_USER_IDS, "");
+    PlatformServices::Current().DeleteAllSettings();
+    settings.SetString(IPlatformManager::KNOWN_USER_IDS, known);
     settings.Save();
 
     if (remoteDataProvider) useCloudSave = remoteDataProvider->UseCloudSave();

@@ -53,7 +53,7 @@ class LeagueManager;
 namespace pryl {
 
 class LocalDataProvider;
-class PlatformManager;
+class IPlatformManager;
 class PromotionManager;
 class RemoteDataProvider;
 
@@ -203,7 +203,7 @@ public:
     // Whether saves go to the cloud-save back end.
     bool UseCloudSave() const { return useCloudSave; }
     void SetUseCloudSave(bool value) { useCloudSave = value; }
-    pryl::PlatformManager* PlatformManager() const { return platformManager; }
+    IPlatformManager* Platform() const { return platformManager; }
     pryl::LocalDataProvider* LocalDataProvider() const { return localDataProvider; }
     pryl::RemoteDataProvider* RemoteDataProvider() const { return remoteDataProvider; }
     pryl::PromotionManager* PromotionManager() const { return promotionManager; }
@@ -263,14 +263,13 @@ private:
     void scheduledCloudSaveDone(bool local, bool remote) const;
     void takeCloudSaveDecision();
     void pauseSave();
-    void resumeStartedVideo();
     void setAnalyticsUserProperties() const;
     double trustedNow() const;
     bool clockFailed() const;
     bool loggedIn() const;
     bool isGuest() const;
 
-    pryl::PlatformManager* platformManager = nullptr;
+    IPlatformManager* platformManager = nullptr;
     pryl::LocalDataProvider* localDataProvider = nullptr;
     pryl::RemoteDataProvider* remoteDataProvider = nullptr;
     pryl::PromotionManager* promotionManager = nullptr;
@@ -282,7 +281,6 @@ private:
     bool saveToCloudInProgress = false;
     // A queued cloud save waits or runs.
     bool asyncSaveToCloudScheduled = false;
-    bool videoInProgress = false;
     double lastSyncTime = 0;
     // The load found no save; cleared once the cloud-save decision is taken.
     bool isNewPlayer = false;

@@ -8,8 +8,8 @@
 #include "framework/Constants.h"
 #include "framework/DataManager.h"
 #include "framework/KeyNotFoundError.h"
-#include "network/LeagueManager.h"
-#include "platform/Tracking.h"
+#include "framework/kaz/LeagueManager.h"
+#include "framework/Tracking.h"
 
 namespace pryl {
 

@@ -5,12 +5,13 @@
 #include <utility>
 
 #include "engine/Log.h"
+#include "engine/ResetRegistry.h"
 #include "framework/DataManager.h"
 #include "framework/GameSave.h"
 #include "framework/PromotionManager.h"
 #include "framework/PrylMain.h"
-#include "network/KazManager.h"
-#include "platform/Tracking.h"
+#include "framework/kaz/KazManager.h"
+#include "framework/Tracking.h"
 
 namespace pryl {
 
@@ -257,3 +258,8 @@ void EventManager::ClaimEarnedRewards(const std::string& vipEventTransaction) {
 }
 
 }  // namespace pryl
+
+namespace {
+// Back to a fresh run's state (tests, between cases).
+const bool registeredReset = engine::ResetRegistry::Add("EventManager.CurrentPromotionWithProperty", [] { pryl::EventManager::CurrentPromotionWithProperty() = nullptr; });
+}  // namespace

@@ -8,9 +8,9 @@
 #include "framework/PopupManager.h"
 #include "framework/PrylMain.h"
 #include "framework/TembricTime.h"
-#include "network/KazManager.h"
-#include "network/KazUser.h"
-#include "platform/Tracking.h"
+#include "framework/kaz/KazManager.h"
+#include "framework/kaz/KazUser.h"
+#include "framework/Tracking.h"
 
 namespace pryl {
 

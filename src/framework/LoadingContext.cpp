@@ -3,7 +3,7 @@
 #include "engine/Settings.h"
 #include "framework/Constants.h"
 #include "framework/PrylMain.h"
-#include "platform/PrivacyHelper.h"
+#include "framework/PlatformServices.h"
 
 namespace pryl {
 
@@ -31,13 +31,13 @@ void LoadingContext::setState(GameLoadingState value) {
 
 void LoadingContext::OnPrivacyOptionSelected(const std::optional<std::string>& transactionId,
                                              const std::optional<std::string>& nativeDeclinedId) {
-    PrivacyHelper::SelectPrivacyOption(transactionId, nativeDeclinedId);
+    PlatformServices::Current().SelectPrivacyOption(transactionId, nativeDeclinedId);
 }
 
 void LoadingContext::privacyPolicy() {
     if (auto* main = PrylMain<>::Instance()) main->ShowPrivacyPolicy();
 }
 
-void LoadingContext::openStore() { PrivacyHelper::OpenStorePage(); }
+void LoadingContext::openStore() { PlatformServices::Current().OpenStorePage(); }
 
 }  // namespace pryl

@@ -1,5 +1,7 @@
 #include "framework/MainThreadDispatcher.h"
 
+#include "engine/ResetRegistry.h"
+
 #include <optional>
 #include <utility>
 
@@ -61,3 +63,8 @@ void MainThreadDispatcher::Update(float) {
 }
 
 }  // namespace pryl
+
+namespace {
+// Back to a fresh run's state (tests, between cases).
+const bool registeredReset = engine::ResetRegistry::Add("MainThreadDispatcher", [] { pryl::MainThreadDispatcher::Clear(); });
+}  // namespace

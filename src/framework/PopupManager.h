@@ -31,7 +31,7 @@
 #include "engine/OrderedMap.h"
 #include "engine/Signal.h"
 #include "engine/binding/Context.h"
-#include "widgets/PopupDefinition.h"
+#include "framework/PopupDefinition.h"
 
 namespace engine {
 class GameObject;

@@ -11,9 +11,9 @@
 #include "framework/PrylMain.h"
 #include "framework/SerializedSaveType.h"
 #include "framework/TransactionDefinition.h"
-#include "network/KazCampaign.h"
-#include "network/KazManager.h"
-#include "platform/Tracking.h"
+#include "framework/kaz/KazCampaign.h"
+#include "framework/kaz/KazManager.h"
+#include "framework/Tracking.h"
 
 namespace pryl {
 

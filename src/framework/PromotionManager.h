@@ -32,7 +32,7 @@
 #include <vector>
 
 #include "engine/Component.h"
-#include "network/EngagementTrackingType.h"
+#include "framework/kaz/EngagementTrackingType.h"
 
 namespace kaz {
 struct KazCampaign;

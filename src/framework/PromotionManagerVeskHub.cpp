@@ -3,8 +3,8 @@
 #include "engine/Log.h"
 #include "framework/DataManager.h"
 #include "framework/SerializedSaveType.h"
-#include "network/KazCampaign.h"
-#include "network/KazManager.h"
+#include "framework/kaz/KazCampaign.h"
+#include "framework/kaz/KazManager.h"
 
 namespace pryl {
 

@@ -3,9 +3,9 @@
 #include "engine/Log.h"
 #include "framework/DataManager.h"
 #include "framework/InfoPopupContext.h"
+#include "framework/PlatformServices.h"
 #include "framework/PopupManager.h"
-#include "platform/PrivacyHelper.h"
-#include "platform/Tracking.h"
+#include "framework/Tracking.h"
 
 namespace pryl {
 
@@ -27,7 +27,8 @@ engine::Signal<GameLoadingState>& PrylMain<void>::StateEntered() {
 }
 
 bool PrylMain<void>::PlayerProvidedConsent() const {
-    return PrivacyHelper::GetPrivacyOption().has_value() && PrivacyHelper::AnalyticsConsent.load();
+    auto& services = PlatformServices::Current();
+    return services.PrivacyOptionChosen() && services.AnalyticsConsent();
 }
 
 double PrylMain<void>::TimeSinceFirstStart() const {

@@ -51,6 +51,7 @@ namespace pryl {
 
 class DataManager;
 class InfoPopupContext;
+class IPlatformManager;
 class PlatformManager;
 class PopupManager;
 class SerializedSaveType;
@@ -77,6 +78,8 @@ public:
     void SetPopupManager(pryl::PopupManager* manager) { popupManager = manager; }
     // Set when the dependencies are ready; null before.
     pryl::PlatformManager* PlatformManager() const { return platformManager; }
+    // The same manager as the framework sees it.
+    IPlatformManager* Platform() const { return platformServices; }
     pryl::DataManager* DataManager() const { return dataManager; }
     kaz::KazManager* KazManager() const { return kazManager; }
 
@@ -127,6 +130,7 @@ protected:
     float loadingProgress = 0.0f;
     pryl::PopupManager* popupManager = nullptr;
     pryl::PlatformManager* platformManager = nullptr;
+    IPlatformManager* platformServices = nullptr;
     pryl::DataManager* dataManager = nullptr;
     kaz::KazManager* kazManager = nullptr;
     // The last sync-required info this object opened, so that the hide

@@ -11,6 +11,7 @@
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Numerics.h"
+#include "engine/ResetRegistry.h"
 #include "framework/CampaignTransactionDefinitionManager.h"
 #include "framework/Constants.h"
 #include "framework/ContextHolder.h"
@@ -18,20 +19,14 @@
 #include "framework/GameInterface.h"
 #include "framework/LoadingContext.h"
 #include "framework/LocaHelper.h"
+#include "framework/IPlatformManager.h"
 #include "framework/MainThreadDispatcher.h"
+#include "framework/PlatformServices.h"
 #include "framework/RootContext.h"
 #include "framework/SerializedSaveType.h"
 #include "framework/TembricTime.h"
-#include "network/KazManager.h"
-#include "network/KazManagerImpl.h"
-#include "platform/Facebook.h"
-#include "platform/Firebase.h"
-#include "platform/GoogleOdmManager.h"
-#include "platform/PlatformManager.h"
-#include "platform/PrivacyHelper.h"
-#include "platform/TenjinSetup.h"
-#include "platform/Tracking.h"
-#include "platform/VeskHubTracking.h"
+#include "framework/kaz/KazManager.h"
+#include "framework/Tracking.h"
 
 namespace pryl {
 
@@ -61,11 +56,10 @@ class PrylMainBase::CheckDependenciesState : public PrylMainBase::StateImpl {
 public:
     explicit CheckDependenciesState(PrylMainBase& p) : StateImpl(GameLoadingState::CHECK_DEPENDENCIES, p) {}
     void EnterState() override {
-        GoogleOdmManager::Initialize();
         // Set on the SDK's task thread; shared so that a late answer
         // never writes into a state object that is gone.
         firebaseReady = std::make_shared<std::atomic<bool>>(false);
-        Firebase::CheckDependencies([ready = firebaseReady] { ready->store(true); });
+        PlatformServices::Current().CheckDependencies([ready = firebaseReady] { ready->store(true); });
     }
     void Update(float elapsed) override {
         refresh(elapsed);
@@ -106,7 +100,7 @@ public:
         refresh(elapsed);
         auto& main = parent;
         if (main.userSwitchInProgress) main.endUserSwitchWithoutBackup(elapsed);
-        if (!main.userSwitchInProgress && !main.platformManager->SyncInProgress())
+        if (!main.userSwitchInProgress && !main.platformServices->SyncInProgress())
             main.TransitionTo(GameLoadingState::KAZ_LOGIN);
     }
 };
@@ -170,11 +164,11 @@ private:
     void fail() {
         if (failed) return;
         failed = true;
-        const std::string& userId = parent.platformManager->UserId();
+        const std::string& userId = parent.platformServices->UserId();
         TrackingParameters parameters;
         parameters.Set("UserId", userId.empty() ? std::string("0") : userId);
         Tracking::TrackEvent("LoadingFailed", parameters);
-        PrivacyHelper::SendEmailToSupport("Game crash", "Unhandled loading error", std::nullopt);
+        PlatformServices::Current().SendEmailToSupport("Game crash", "Unhandled loading error", std::nullopt);
         engine::Application::Quit();
     }
     bool failed = false;
@@ -200,17 +194,17 @@ public:
 private:
     void checkConsent(float elapsed) {
         // The wait counts only once the player has made a choice.
-        if (!PrivacyHelper::GetPrivacyOption()) return;
+        auto& services = PlatformServices::Current();
+        if (!services.PrivacyOptionChosen()) return;
         timer -= elapsed;
-        if ((GoogleOdmManager::IsReady() && !PrivacyHelper::ConsentDataMissing()) || timer <= 0) ConsentDone();
+        if (services.ConsentSettled() || timer <= 0) ConsentDone();
     }
     void ConsentDone() {
         auto& main = parent;
         // Attribution collects device data: only with the player's
         // consent. A later consent (options screen) passes here again.
         if (main.PlayerProvidedConsent()) {
-            main.tenjinSetup = &main.gameObject().GetOrAddComponent<TenjinSetup>();
-            main.tenjinSetup->Init();
+            PlatformServices::Current().StartAttribution(main.gameObject());
         } else {
             engine::Log::Info("Attribution not started: no consent");
         }
@@ -370,7 +364,7 @@ void PrylMainBase::SwitchUser() {
 }
 
 void PrylMainBase::ReConfirmPrivacy() {
-    PrivacyHelper::SelectPrivacyOption(std::nullopt, std::nullopt);
+    PlatformServices::Current().SelectPrivacyOption(std::nullopt, std::nullopt);
     privacyRequested = true;
 }
 
@@ -387,10 +381,12 @@ void PrylMainBase::AfterDependenciesReady() {
     Constants::Instance().RefreshRemoteConfig();
     TembricTime::Instance().Initialize();
     auto& object = this->gameObject();
-    platformManager = &object.GetOrAddComponent<pryl::PlatformManager>();
+    auto& services = PlatformServices::Current();
+    const auto platform = services.AttachPlatformManager(object);
+    platformManager = platform.Manager;
+    platformServices = platform.Services;
     dataManager = &object.GetOrAddComponent<pryl::DataManager>();
-    kazManager = object.GetComponent<kaz::KazManager>();
-    if (!kazManager) kazManager = &object.AddComponent<kaz::KazManagerImpl>();
+    kazManager = services.AttachNetworkManager(object);
     if (!object.GetComponent<MainThreadDispatcher>()) object.template AddComponent<MainThreadDispatcher>();
     CampaignTransactionDefinitionManager::CampaignListSource = []() -> kaz::KazManager::CampaignList* {
         auto* app = PrylMain<>::Instance();
@@ -400,9 +396,7 @@ void PrylMainBase::AfterDependenciesReady() {
 
 void PrylMainBase::Awake() {
     SetLoadingContext(std::make_shared<pryl::LoadingContext>(this));
-    Tracking::AddTrackingProvider(std::make_shared<VeskHubTracking>());
-    Tracking::AddTrackingProvider(std::make_shared<Firebase>());
-    Tracking::AddTrackingProvider(std::make_shared<Facebook>());
+    PlatformServices::Current().AddTrackingProviders();
 }
 
 void PrylMainBase::Start() {
@@ -471,6 +465,8 @@ void PrylMainBase::actOnRestartRequests() {
 }
 
 void PrylMainBase::startNewGame() {
+    // Nothing of the previous player's process-wide state reaches the new game.
+    engine::ResetRegistry::ResetGame();
     dataManager->ClearData();
     if (userSwitchInProgress) {
         userSwitchSavesMark = dataManager->CloudSavesEnded();
@@ -488,9 +484,9 @@ void PrylMainBase::restartFromBackup() {
 }
 
 void PrylMainBase::endUserSwitchWithoutBackup(float elapsed) {
-    if (pendingBackup || backupRestartPending || platformManager->SyncInProgress()) return;
+    if (pendingBackup || backupRestartPending || platformServices->SyncInProgress()) return;
     const char* reason = nullptr;
-    if (!dataManager->UseCloudSave() || platformManager->IsGuest()) {
+    if (!dataManager->UseCloudSave() || platformServices->IsGuest()) {
         reason = "no cloud save for this user";
     } else if (dataManager->CloudSavesEnded() > userSwitchSavesMark && !dataManager->SaveInProgress()) {
         reason = "the new user's cloud sync brought no backup";

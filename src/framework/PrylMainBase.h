@@ -21,7 +21,6 @@ class ContextHolder;
 class LoadingContext;
 class RootContext;
 class SerializedSaveType;
-class TenjinSetup;
 template <class T>
 class GameInterface;
 
@@ -152,7 +151,6 @@ private:
     // The sync-required info has been raised and not yet cleared.
     bool showSyncRequired = false;
     bool userSwitchInProgress = false;
-    TenjinSetup* tenjinSetup = nullptr;
 
     bool newGameRequested = false;
     std::optional<PendingBackup> pendingBackup;

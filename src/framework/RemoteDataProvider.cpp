@@ -15,9 +15,9 @@
 #include "framework/SaveTransferObject.h"
 #include "framework/SerializationHelper.h"
 #include "framework/TembricTime.h"
-#include "network/KazManager.h"
-#include "platform/PlatformManager.h"
-#include "platform/Tracking.h"
+#include "framework/kaz/KazManager.h"
+#include "framework/IPlatformManager.h"
+#include "framework/Tracking.h"
 
 namespace pryl {
 
@@ -129,10 +129,10 @@ pryl::DataManager* RemoteDataProvider::dataManager() const {
     return main ? main->DataManager() : nullptr;
 }
 
-pryl::PlatformManager* RemoteDataProvider::platformManager() const {
-    if (auto* own = gameObject().GetComponent<pryl::PlatformManager>()) return own;
+IPlatformManager* RemoteDataProvider::platformManager() const {
+    if (auto* own = gameObject().GetComponent<IPlatformManager>()) return own;
     auto* main = PrylMain<>::Instance();
-    return main ? main->PlatformManager() : nullptr;
+    return main ? main->Platform() : nullptr;
 }
 
 bool RemoteDataProvider::UseCloudSave() const {

@@ -35,7 +35,7 @@ namespace pryl {
 
 class DataManager;
 class DataModel;
-class PlatformManager;
+class IPlatformManager;
 
 class RemoteDataProvider : public engine::Component {
 public:
@@ -132,7 +132,7 @@ private:
     std::optional<std::string> applyAnswer(DataModel& model, const std::string& resultText);
 
     pryl::DataManager* dataManager() const;
-    pryl::PlatformManager* platformManager() const;
+    IPlatformManager* platformManager() const;
 
     void ensureAddresses() const;
 

@@ -16,6 +16,7 @@
 #include "engine/Log.h"
 #include "engine/Numerics.h"
 #include "engine/Profile.h"
+#include "engine/ResetRegistry.h"
 #include "engine/Settings.h"
 #include "framework/LocaHelper.h"
 #include "framework/RandomSource.h"
@@ -470,3 +471,12 @@ std::uint64_t TembricTime::nowMs() const {
 double TembricTime::utcNow() const { return engine().GetClock().UtcNowSeconds(); }
 
 }  // namespace pryl
+
+namespace {
+// Back to a fresh run's state (tests, between cases).
+const bool registeredReset = engine::ResetRegistry::Add("TembricTime.Addresses", [] {
+    pryl::TembricTime::NETWORK_TIME_ADDRESS = pryl::TembricTime::DefaultNetworkTimeAddress;
+    pryl::TembricTime::NETWORK_TIME_ADDRESS_ALT = pryl::TembricTime::DefaultNetworkTimeAddressAlt;
+    pryl::TembricTime::RequestTimeoutSeconds = pryl::TembricTime::DefaultRequestTimeoutSeconds;
+});
+}  // namespace

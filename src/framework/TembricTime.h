@@ -55,7 +55,8 @@ public:
     static constexpr const char* ObjectName = "TembricTimeManager";
 
     // Seconds a request may take (tests shorten it).
-    static inline double RequestTimeoutSeconds = 2.0;
+    static constexpr double DefaultRequestTimeoutSeconds = 2.0;
+    static inline double RequestTimeoutSeconds = DefaultRequestTimeoutSeconds;
     // Network times outside [2000-01-01, 2100-01-01) are not believed.
     static constexpr std::int64_t EarliestNetworkTime = 946684800;
     static constexpr std::int64_t LatestNetworkTime = 4102444800;

@@ -10,7 +10,7 @@
 #include "framework/KeyNotFoundError.h"
 #include "framework/PrylMain.h"
 #include "framework/VideoReward.h"
-#include "platform/PlatformManager.h"
+#include "framework/IPlatformManager.h"
 
 namespace pryl {
 
@@ -47,11 +47,11 @@ void VideoRewardManager::ForgetEverywhere(const VideoReward& reward) {
 
 DataManager* VideoRewardManager::dataManager() const { return gameObject().GetComponent<DataManager>(); }
 
-PlatformManager* VideoRewardManager::platformManager() const {
-    if (auto* data = dataManager(); data && data->PlatformManager()) return data->PlatformManager();
-    if (auto* platform = gameObject().GetComponent<PlatformManager>()) return platform;
+IPlatformManager* VideoRewardManager::platformManager() const {
+    if (auto* data = dataManager(); data && data->Platform()) return data->Platform();
+    if (auto* platform = gameObject().GetComponent<IPlatformManager>()) return platform;
     auto* main = PrylMain<>::Instance();
-    return main ? main->PlatformManager() : nullptr;
+    return main ? main->Platform() : nullptr;
 }
 
 bool VideoRewardManager::registered(const VideoReward* reward) const {

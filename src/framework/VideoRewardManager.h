@@ -32,7 +32,7 @@
 namespace pryl {
 
 class DataManager;
-class PlatformManager;
+class IPlatformManager;
 class VideoReward;
 
 class VideoRewardManager : public engine::Component {
@@ -71,7 +71,7 @@ private:
     void executeVideoReward(bool success);
     bool registered(const VideoReward* reward) const;
     DataManager* dataManager() const;
-    PlatformManager* platformManager() const;
+    IPlatformManager* platformManager() const;
 
     std::vector<VideoReward*> videoRewards;
     bool videoInProgress = false;

@@ -12,7 +12,7 @@
 #include "game/Definitions.h"
 #include "game/QelGameSave.h"
 #include "game/TransportRoute.h"
-#include "platform/Tracking.h"
+#include "framework/Tracking.h"
 
 namespace qel {
 

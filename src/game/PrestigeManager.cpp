@@ -13,8 +13,6 @@
 #include "game/QelGame.h"
 #include "game/QelGameSave.h"
 #include "game/TransportManager.h"
-#include "game/screens/QelGameContext.h"
-#include "game/screens/ZoneContext.h"
 
 namespace qel {
 
@@ -30,22 +28,6 @@ double storedMultiplier(const World& world) {
     if (std::isfinite(m) && m > 0) return m;
     engine::Log::Warning("Prestige multiplier " + engine::num::FormatInvariant(m) + " is no multiplier; counting from 1");
     return 1;
-}
-
-// The root screen model back on the forest: the first zone of the first
-// region of the first continent of the first world map.
-void reopenRootScreen(QelGame& game) {
-    auto* root = display::QelGameContext::Instance();
-    if (!root || root->Model() != &game) return;
-    root->Init();
-    if (root->Worlds.empty()) return;
-    const auto& world = root->Worlds[0];
-    if (!world || world->Continents.empty() || !world->Continents[0]) return;
-    const auto& continent = world->Continents[0];
-    if (continent->Regions.empty() || !continent->Regions[0]) return;
-    const auto& region = continent->Regions[0];
-    if (region->Zones.empty() || !region->Zones[0]) return;
-    region->Zones[0]->OnSelectZone(true);
 }
 
 }  // namespace
@@ -138,7 +120,7 @@ bool PrestigeManager::Prestige() {
 
     // The rates of the old world must not be credited or shown any more.
     game->Simulate();
-    reopenRootScreen(*game);
+    game->OnPrestigeReset.Emit();
     engine::Log::Info("Prestige to multiplier " + engine::num::FormatInvariant(m));
     return true;
 }

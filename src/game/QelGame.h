@@ -115,6 +115,9 @@ public:
 
     // Raised when an achievement stage is reached.
     engine::Signal<const AchievementPtr&> OnNewAchievement;
+    // A prestige has put the game back to the first world: the root screen
+    // model opens its first zone again.
+    engine::Signal<> OnPrestigeReset;
 
     // Why the start stopped; nullopt when it did not.
     const std::optional<std::string>& StartError() const { return startError; }

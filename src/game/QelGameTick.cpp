@@ -22,7 +22,7 @@
 #include "game/TransportManager.h"
 #include "game/TransportRoute.h"
 #include "game/ZoneManager.h"
-#include "platform/Tracking.h"
+#include "framework/Tracking.h"
 
 namespace qel {
 

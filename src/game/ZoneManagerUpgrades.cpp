@@ -14,7 +14,7 @@
 #include "game/SpeedBoosts.h"
 #include "game/World.h"
 #include "game/Zone.h"
-#include "platform/Tracking.h"
+#include "framework/Tracking.h"
 
 namespace qel {
 

@@ -16,10 +16,10 @@
 #include "framework/GenericConfirmPopupContext.h"
 #include "framework/GenericPopupContext.h"
 #include "framework/PrylMain.h"
-#include "network/KazCampaign.h"
-#include "network/KazCampaignPayloads.h"
-#include "network/KazManager.h"
-#include "network/KazUser.h"
+#include "framework/kaz/KazCampaign.h"
+#include "framework/kaz/KazCampaignPayloads.h"
+#include "framework/kaz/KazManager.h"
+#include "framework/kaz/KazUser.h"
 #include "platform/PlatformManager.h"
 
 namespace kaz {

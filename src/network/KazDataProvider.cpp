@@ -8,9 +8,9 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "network/KazCampaignCache.h"
-#include "network/KazEnvironment.h"
+#include "framework/kaz/KazEnvironment.h"
 #include "network/KazEventTracking.h"
-#include "network/KazJsonText.h"
+#include "framework/kaz/KazJsonText.h"
 #include "network/KazLeagueRequests.h"
 #include "network/KazLoginRequest.h"
 

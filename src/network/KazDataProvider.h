@@ -36,12 +36,12 @@
 #include "engine/Component.h"
 #include "engine/Http.h"
 #include "engine/Routine.h"
-#include "network/AuthenticationLoginMethod.h"
-#include "network/KazCampaign.h"
-#include "network/KazRequests.h"
-#include "network/KazResponses.h"
-#include "network/KazTrackingEvent.h"
-#include "network/KazUser.h"
+#include "framework/kaz/AuthenticationLoginMethod.h"
+#include "framework/kaz/KazCampaign.h"
+#include "framework/kaz/KazRequests.h"
+#include "framework/kaz/KazResponses.h"
+#include "framework/kaz/KazTrackingEvent.h"
+#include "framework/kaz/KazUser.h"
 
 namespace kaz {
 

@@ -6,7 +6,7 @@
 
 #include "engine/Log.h"
 #include "engine/Numerics.h"
-#include "network/KazEnvironment.h"
+#include "framework/kaz/KazEnvironment.h"
 #include "sdk/Services.h"
 
 namespace kaz {

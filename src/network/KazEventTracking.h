@@ -14,7 +14,7 @@
 #include <string>
 
 #include "engine/OrderedMap.h"
-#include "network/KazTrackingEvent.h"
+#include "framework/kaz/KazTrackingEvent.h"
 
 namespace kaz {
 

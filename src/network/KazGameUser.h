@@ -1,4 +1,4 @@
 #pragma once
 // Older name of a save slot record (KazGameUser = KazGame), for code written
 // before KazGame.
-#include "network/KazGame.h"
+#include "framework/kaz/KazGame.h"

@@ -12,10 +12,10 @@
 #include "framework/Constants.h"
 #include "framework/DataManager.h"
 #include "framework/PrylMain.h"
-#include "network/KazJsonText.h"
-#include "network/KazManager.h"
-#include "network/KazResponses.h"
-#include "network/KazUser.h"
+#include "framework/kaz/KazJsonText.h"
+#include "framework/kaz/KazManager.h"
+#include "framework/kaz/KazResponses.h"
+#include "framework/kaz/KazUser.h"
 #include "platform/PlatformManager.h"
 
 namespace kaz {

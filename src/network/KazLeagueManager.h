@@ -31,7 +31,7 @@
 #include <string>
 #include <vector>
 
-#include "network/LeagueManager.h"
+#include "framework/kaz/LeagueManager.h"
 
 namespace kaz {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "network/KazJson.h"
+#include "framework/kaz/KazJson.h"
 
 namespace kaz {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "network/AuthenticationLoginMethod.h"
-#include "network/KazJsonText.h"
+#include "framework/kaz/AuthenticationLoginMethod.h"
+#include "framework/kaz/KazJsonText.h"
 
 namespace kaz {
 

@@ -6,7 +6,7 @@
 // a float). Every operation is the base's: no request, no callback.
 #include <string>
 
-#include "network/KazManager.h"
+#include "framework/kaz/KazManager.h"
 
 namespace kaz {
 

@@ -19,9 +19,9 @@
 #include "framework/TembricTime.h"
 #include "network/KazCampaignCache.h"
 #include "network/KazContext.h"
-#include "network/LeagueManager.h"
+#include "framework/kaz/LeagueManager.h"
 #include "platform/PlatformManager.h"
-#include "platform/Tracking.h"
+#include "framework/Tracking.h"
 
 namespace kaz {
 

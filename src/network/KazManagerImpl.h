@@ -33,7 +33,7 @@
 #include "engine/OrderedMap.h"
 #include "engine/Routine.h"
 #include "network/KazDataProvider.h"
-#include "network/KazManager.h"
+#include "framework/kaz/KazManager.h"
 
 namespace kaz {
 

@@ -5,9 +5,9 @@
 
 #include "engine/Settings.h"
 #include "framework/PrylMain.h"
-#include "network/KazCampaign.h"
-#include "network/KazCampaignPayloads.h"
-#include "network/KazManager.h"
+#include "framework/kaz/KazCampaign.h"
+#include "framework/kaz/KazCampaignPayloads.h"
+#include "framework/kaz/KazManager.h"
 
 namespace kaz {
 

@@ -1,7 +1,7 @@
 #include "network/KazNewsContext.h"
 
-#include "network/KazCampaign.h"
-#include "network/KazCampaignPayloads.h"
+#include "framework/kaz/KazCampaign.h"
+#include "framework/kaz/KazCampaignPayloads.h"
 
 namespace kaz {
 

@@ -1,6 +1,6 @@
 #include "network/KazPopupContext.h"
 
-#include "network/KazCampaign.h"
+#include "framework/kaz/KazCampaign.h"
 
 namespace kaz {
 

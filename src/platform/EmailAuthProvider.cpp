@@ -15,7 +15,7 @@
 #include "engine/Settings.h"
 #include "platform/CredentialProtection.h"
 #include "platform/SrpHelper.h"
-#include "platform/Tracking.h"
+#include "framework/Tracking.h"
 #include "platform/UserPoolClient.h"
 
 namespace pryl {

@@ -16,7 +16,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/TrackingProvider.h"
+#include "framework/TrackingProvider.h"
 
 namespace pryl {
 

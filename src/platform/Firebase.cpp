@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/ResetRegistry.h"
 #include "framework/LocaHelper.h"
-#include "network/KazTrackingEvent.h"
+#include "framework/kaz/KazTrackingEvent.h"
 #include "sdk/Services.h"
 
 namespace pryl {
@@ -198,3 +199,8 @@ void Firebase::SetUserProperty(const std::string& key, const std::string& value)
 }
 
 }  // namespace pryl
+
+namespace {
+// Back to a fresh run's state (tests, between cases).
+const bool registeredReset = engine::ResetRegistry::Add("Firebase", [] { pryl::Firebase::Reset(); });
+}  // namespace

@@ -13,7 +13,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/TrackingProvider.h"
+#include "framework/TrackingProvider.h"
 
 namespace pryl {
 

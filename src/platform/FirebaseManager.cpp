@@ -10,9 +10,9 @@
 #include "framework/PromotionFacade.h"
 #include "framework/PrylMain.h"
 #include "framework/TembricTime.h"
-#include "network/KazManager.h"
+#include "framework/kaz/KazManager.h"
 #include "platform/KazNotificationManager.h"
-#include "platform/Tracking.h"
+#include "framework/Tracking.h"
 #include "sdk/PushMessagingSdk.h"
 #include "sdk/Services.h"
 

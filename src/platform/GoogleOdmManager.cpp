@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/ResetRegistry.h"
 #include "engine/Settings.h"
 #include "sdk/Services.h"
 
@@ -37,3 +38,8 @@ void GoogleOdmManager::Reset() {
 }
 
 }  // namespace pryl
+
+namespace {
+// Back to a fresh run's state (tests, between cases).
+const bool registeredReset = engine::ResetRegistry::Add("GoogleOdmManager", [] { pryl::GoogleOdmManager::Reset(); });
+}  // namespace

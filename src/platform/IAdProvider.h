@@ -6,13 +6,14 @@
 // reward, after the wait that follows a close without reward, or on the
 // error path. A request replaced by a newer one before it ended is never
 // answered; the newer one is.
-#include <functional>
 #include <optional>
 #include <string>
 
+#include "framework/IPlatformManager.h"
+
 namespace pryl {
 
-using AdShownCallback = std::function<void(bool success)>;
+// AdShownCallback: IPlatformManager's.
 
 class IAdProvider {
 public:

@@ -11,8 +11,8 @@
 #include "engine/Settings.h"
 #include "framework/PrylMain.h"
 #include "framework/SerializationHelper.h"
-#include "network/KazManager.h"
-#include "network/KazUser.h"
+#include "framework/kaz/KazManager.h"
+#include "framework/kaz/KazUser.h"
 #include "platform/CredentialProtection.h"
 
 namespace pryl {
@@ -26,15 +26,22 @@ fs::path dataFile(const char* name) {
     return folder.empty() ? fs::path() : folder / name;
 }
 
-// The whole file; nullopt when it does not exist. Throws when it cannot be read.
-std::optional<std::string> readFile(const fs::path& path) {
+// The whole file; nullopt when it does not exist or cannot be read (then
+// with the reason in failure).
+std::optional<std::string> readFile(const fs::path& path, std::string& failure) {
     std::error_code ec;
     if (path.empty() || !fs::exists(path, ec)) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot open " + path.filename().string());
+    if (!in) {
+        failure = "cannot open " + path.filename().string();
+        return std::nullopt;
+    }
     std::ostringstream text;
     text << in.rdbuf();
-    if (in.bad()) throw std::runtime_error("cannot read " + path.filename().string());
+    if (in.bad()) {
+        failure = "cannot read " + path.filename().string();
+        return std::nullopt;
+    }
     return text.str();
 }
 
@@ -90,16 +97,15 @@ void KazAuthProvider::loadAccount() {
     const fs::path handOver = dataFile(ACCOUNT_FILENAME);
     std::error_code ec;
     if (!handOver.empty() && fs::exists(handOver, ec)) {
-        try {
-            if (auto text = readFile(handOver)) {
-                const auto fields = splitAtSemicolons(*text);
-                if (fields.size() == 2 &&
-                    fields[1] == SerializationHelper::Hash(fields[0], SerializationHelper::IntegritySalt()))
-                    kazId = fields[0];
-            }
-        } catch (const std::exception& e) {
-            engine::Log::Warning(std::string("KazAuthProvider: ") + ACCOUNT_FILENAME + " cannot be read: " + e.what());
+        std::string failure;
+        if (auto text = readFile(handOver, failure)) {
+            const auto fields = splitAtSemicolons(*text);
+            if (fields.size() == 2 &&
+                fields[1] == SerializationHelper::Hash(fields[0], SerializationHelper::IntegritySalt()))
+                kazId = fields[0];
         }
+        if (!failure.empty())
+            engine::Log::Warning(std::string("KazAuthProvider: ") + ACCOUNT_FILENAME + " cannot be read: " + failure);
         fs::remove(handOver, ec);
         if (ec) engine::Log::Warning(std::string("KazAuthProvider: ") + ACCOUNT_FILENAME + " cannot be deleted: " +
                                      ec.message());
@@ -109,18 +115,17 @@ void KazAuthProvider::loadAccount() {
     // 2. The account file with its token.
     kazId = std::nullopt;
     kazAuthToken = std::nullopt;
-    try {
-        if (auto text = readFile(dataFile(ACCOUNT_AUTH_FILENAME))) {
-            const auto fields = splitAtSemicolons(*text);
-            if (fields.size() == 2) {
-                kazId = fields[0];
-                kazAuthToken = fields[1];
-                return;
-            }
+    std::string failure;
+    if (auto text = readFile(dataFile(ACCOUNT_AUTH_FILENAME), failure)) {
+        const auto fields = splitAtSemicolons(*text);
+        if (fields.size() == 2) {
+            kazId = fields[0];
+            kazAuthToken = fields[1];
+            return;
         }
-    } catch (const std::exception& e) {
-        engine::Log::Warning(std::string("KazAuthProvider: ") + ACCOUNT_AUTH_FILENAME + " cannot be read: " + e.what());
     }
+    if (!failure.empty())
+        engine::Log::Warning(std::string("KazAuthProvider: ") + ACCOUNT_AUTH_FILENAME + " cannot be read: " + failure);
 
     // 3. The account of the last network login.
     auto& settings = engine::Settings::Main();

@@ -7,7 +7,7 @@
 #include "engine/Numerics.h"
 #include "framework/Constants.h"
 #include "framework/MainThreadDispatcher.h"
-#include "platform/Tracking.h"
+#include "framework/Tracking.h"
 
 namespace pryl {
 

@@ -16,10 +16,10 @@
 #include "framework/MainThreadDispatcher.h"
 #include "framework/PopupManager.h"
 #include "framework/PrylMain.h"
-#include "network/KazManager.h"
+#include "framework/kaz/KazManager.h"
 #include "platform/PlatformManager.h"
 #include "platform/PurchaseOrderLedger.h"
-#include "platform/Tracking.h"
+#include "framework/Tracking.h"
 #include "sdk/Services.h"
 
 namespace pryl {

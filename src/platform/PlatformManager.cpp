@@ -16,12 +16,12 @@
 #include "framework/DataManager.h"
 #include "framework/LocaHelper.h"
 #include "framework/PrylMain.h"
-#include "network/KazManager.h"
-#include "network/KazUser.h"
+#include "framework/kaz/KazManager.h"
+#include "framework/kaz/KazUser.h"
 #include "platform/AdvertisingIdHelper.h"
 #include "platform/CredentialProtection.h"
 #include "platform/FirebaseManager.h"
-#include "platform/Tracking.h"
+#include "framework/Tracking.h"
 
 namespace pryl {
 
@@ -55,21 +55,21 @@ std::string lowerCase(std::string text) {
 }
 
 // The whole file through a temporary one and a rename, so a failure never
-// leaves half an identity behind. Throws with the reason.
-void writeFileAtomically(const fs::path& path, const std::string& text) {
-    if (path.empty()) throw std::runtime_error("no data folder");
+// leaves half an identity behind. Answers the reason of a failure.
+std::optional<std::string> writeFileAtomically(const fs::path& path, const std::string& text) {
+    if (path.empty()) return "no data folder";
     fs::path temporary = path;
     temporary += ".tmp";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) throw std::runtime_error("cannot open " + temporary.string());
+        if (!out) return "cannot open " + temporary.string();
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
         out.flush();
         if (!out) {
             out.close();
             std::error_code ignored;
             fs::remove(temporary, ignored);
-            throw std::runtime_error("cannot write " + temporary.string());
+            return "cannot write " + temporary.string();
         }
     }
     std::error_code ec;
@@ -77,8 +77,9 @@ void writeFileAtomically(const fs::path& path, const std::string& text) {
     if (ec) {
         std::error_code ignored;
         fs::remove(temporary, ignored);
-        throw std::runtime_error("cannot replace " + path.string() + ": " + ec.message());
+        return "cannot replace " + path.string() + ": " + ec.message();
     }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -156,32 +157,28 @@ void PlatformManager::LoadIdentity() {
 }
 
 engine::Routine PlatformManager::loadAuthData() {
-    try {
-        bool found = false;
-        try {
-            found = readAuthFile();
-        } catch (const std::exception& e) {
-            // A damaged file: the mirror (when it holds one) still knows the identity.
-            engine::Log::Warning(std::string("PlatformManager::loadAuthData damaged ") + AUTH_DATA_FILENAME + ": " +
-                                 e.what());
-            Tracking::TrackException(std::string("LoadAuthData: ") + e.what(), &e);
-            found = !RunningInEditor() && readMirror();
-            if (found) saveAuthData();
-        }
-        std::error_code ec;
-        const fs::path path = authDataPath();
-        const bool fileExists = !path.empty() && fs::exists(path, ec);
-        if (!found && !fileExists && !RunningInEditor() && readMirror()) {
-            found = true;
-            saveAuthData();
-        }
-        if (found) {
-            isGuest = false;
-            Tracking::SetUserId(userId);
-            mirrorIdentity();
-        }
-    } catch (const std::exception& e) {
-        Tracking::TrackException(std::string("LoadAuthData: ") + e.what(), &e);
+    std::string damage;
+    bool found = readAuthFile(damage);
+    if (!damage.empty()) {
+        // A damaged file: the mirror (when it holds one) still knows the identity.
+        engine::Log::Warning(std::string("PlatformManager::loadAuthData damaged ") + AUTH_DATA_FILENAME + ": " +
+                             damage);
+        const std::runtime_error failure(damage);
+        Tracking::TrackException("LoadAuthData: " + damage, &failure);
+        found = !RunningInEditor() && readMirror();
+        if (found) saveAuthData();
+    }
+    std::error_code ec;
+    const fs::path path = authDataPath();
+    const bool fileExists = !path.empty() && fs::exists(path, ec);
+    if (!found && !fileExists && !RunningInEditor() && readMirror()) {
+        found = true;
+        saveAuthData();
+    }
+    if (found) {
+        isGuest = false;
+        Tracking::SetUserId(userId);
+        mirrorIdentity();
     }
     co_await engine::NextFrame{};
     loggedIn = true;
@@ -189,19 +186,26 @@ engine::Routine PlatformManager::loadAuthData() {
     metaRoutine = StartRoutine(updateVeskHubMeta());
 }
 
-bool PlatformManager::readAuthFile() {
+bool PlatformManager::readAuthFile(std::string& damage) {
     const fs::path path = authDataPath();
     std::error_code ec;
     if (path.empty() || !fs::exists(path, ec)) return false;
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot open the file");
+    if (!in) {
+        damage = "cannot open the file";
+        return false;
+    }
     std::ostringstream text;
     text << in.rdbuf();
     const auto fields = splitAtSemicolons(text.str());
-    if (fields.size() < 2) throw std::runtime_error("the file holds no user id and token");
-    if (fields[0].empty() || fields[1].empty()) throw std::runtime_error("the file holds an empty user id or token");
+    if (fields.size() < 2) damage = "the file holds no user id and token";
+    else if (fields[0].empty() || fields[1].empty()) damage = "the file holds an empty user id or token";
+    if (!damage.empty()) return false;
     auto token = CredentialProtection::Unprotect(fields[1]);
-    if (!token) throw std::runtime_error("the stored token cannot be read");
+    if (!token) {
+        damage = "the stored token cannot be read";
+        return false;
+    }
     SetIdentity(fields[0], std::move(*token));
     return true;
 }
@@ -237,14 +241,11 @@ void PlatformManager::mirrorIdentity() {
 }
 
 void PlatformManager::saveAuthData() {
-    try {
-        mirrorIdentity();
-        auto protectedToken = CredentialProtection::Protect(gameAuthToken);
-        if (!protectedToken) throw std::runtime_error("the token could not be protected");
-        writeFileAtomically(authDataPath(), userId + ";" + *protectedToken);
-    } catch (const std::exception& e) {
-        engine::Log::Error(std::string("PlatformManager::saveAuthData Failed to Save authdata: ") + e.what());
-    }
+    mirrorIdentity();
+    const auto protectedToken = CredentialProtection::Protect(gameAuthToken);
+    const auto failure = protectedToken ? writeFileAtomically(authDataPath(), userId + ";" + *protectedToken)
+                                        : std::optional<std::string>("the token could not be protected");
+    if (failure) engine::Log::Error("PlatformManager::saveAuthData Failed to Save authdata: " + *failure);
 }
 
 void PlatformManager::deleteAuthData() {

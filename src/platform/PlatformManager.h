@@ -35,6 +35,7 @@
 #include "engine/Component.h"
 #include "engine/OrderedMap.h"
 #include "engine/Signal.h"
+#include "framework/IPlatformManager.h"
 #include "platform/IAdProvider.h"
 #include "platform/IPurchaseProvider.h"
 #include "platform/SocialAuthProvider.h"
@@ -46,13 +47,12 @@ struct KazUser;
 
 namespace pryl {
 
-class PlatformManager : public engine::Component {
+class PlatformManager : public engine::Component, public IPlatformManager {
 public:
     // Stored-settings keys of the identity mirror.
     static constexpr const char* USER_ID = "USER_ID";
     static constexpr const char* AUTH_TOKEN = "AUTH_TOKEN";
-    // The user ids known on this device; a data reset keeps it, the manager never writes it.
-    static constexpr const char* KNOWN_USER_IDS = "KNOWN_USER_IDS";
+    // KNOWN_USER_IDS: IPlatformManager's.
     static constexpr const char* AUTH_DATA_FILENAME = "authdata.dat";
     // Seconds before a registration that delivered no identity is tried again.
     static constexpr float REGISTER_RETRY_DELAY = 5.0f;
@@ -66,34 +66,34 @@ public:
 
     // ---- identity ------------------------------------------------------------
     // The identity load has finished (true one frame after each load).
-    bool LoggedIn() const { return loggedIn; }
+    bool LoggedIn() const override { return loggedIn; }
     void SetLoggedIn(bool value) { loggedIn = value; }
     // No identity is known yet.
-    bool IsGuest() const { return isGuest; }
+    bool IsGuest() const override { return isGuest; }
     void SetGuest(bool value) { isGuest = value; }
     // Empty (or "0") before a registration.
-    const std::string& UserId() const { return userId; }
+    const std::string& UserId() const override { return userId; }
     void SetUserId(std::string value) { userId = std::move(value); }
-    const std::string& GameAuthToken() const { return gameAuthToken; }
+    const std::string& GameAuthToken() const override { return gameAuthToken; }
     void SetGameAuthToken(std::string value) { gameAuthToken = std::move(value); }
     // The push registration token; none until the push service has one.
     // (Read from the FirebaseManager on this object; SetDeviceId overrides it.)
-    std::optional<std::string> DeviceId() const;
-    const std::optional<std::string>& AdvertisingId() const { return advertisingId; }
+    std::optional<std::string> DeviceId() const override;
+    const std::optional<std::string>& AdvertisingId() const override { return advertisingId; }
     void SetAdvertisingId(std::optional<std::string> value) { advertisingId = std::move(value); }
     // Sets AdvertisingId from the platform plug-in (at start and after a consent change).
-    void RefetchAdvertisingId();
+    void RefetchAdvertisingId() override;
 
     // A sign-in synchronisation runs, here or in any provider (the identity
     // state of the start-up waits for it).
-    virtual bool SyncInProgress() const;
+    bool SyncInProgress() const override;
 
     // Switches the game to the identity (userId, password = its auth token);
     // an empty userId ends the identity and starts a fresh guest game.
     void ForceNewUser(const std::string& userId, const std::string& password);
 
     // The name for leagues and other displays.
-    std::string GetPlayerName() const;
+    std::string GetPlayerName() const override;
 
     // ---- sign-in provider registry ---------------------------------------------
     std::vector<std::string> ExistingAuthMethods;
@@ -139,13 +139,13 @@ public:
     void SetAdProvider(IAdProvider* provider) { adProvider = provider; }
     void StartAdProvider();
     // The provider has an ad to show now; false before there is a provider.
-    virtual bool IsAdAvailableForPlacement(const std::optional<std::string>& placement) const;
+    bool IsAdAvailableForPlacement(const std::optional<std::string>& placement) const override;
     // Reports "VideoStarted", mutes every audio source and asks the provider
     // for a video (without placement: its default one). The callback gets the
     // outcome exactly once, on the main thread; it may come inside this call
     // when no ad can be shown. A request still running is replaced: its
     // callback is never called.
-    virtual void ShowAd(const std::optional<std::string>& placement, AdShownCallback callback);
+    void ShowAd(const std::optional<std::string>& placement, AdShownCallback callback) override;
     // Sets the mute flag of every audio source in the scene.
     void MuteAudioSources(bool mute);
     // The placements that used up a premium ad; nothing in this game asks it.
@@ -239,8 +239,9 @@ private:
     void registerGuest(float deltaTime);
     void onRegisterDone(const std::optional<std::string>& id, const std::optional<std::string>& token);
     engine::Routine loadAuthData();
-    // Reads the file (true: an identity was taken); throws when it is damaged.
-    bool readAuthFile();
+    // Reads the file (true: an identity was taken); a damaged one answers
+    // false with the reason in damage.
+    bool readAuthFile(std::string& damage);
     bool readMirror();
     void mirrorIdentity();
     void saveAuthData();

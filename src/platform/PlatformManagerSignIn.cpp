@@ -6,11 +6,11 @@
 
 #include "engine/Log.h"
 #include "framework/Constants.h"
-#include "network/KazManager.h"
+#include "framework/kaz/KazManager.h"
 #include "platform/EmailAuthProvider.h"
 #include "platform/KazAuthProvider.h"
 #include "platform/PlatformManager.h"
-#include "platform/Tracking.h"
+#include "framework/Tracking.h"
 
 namespace pryl {
 

@@ -11,7 +11,7 @@
 #include "platform/AudioSource.h"
 #include "platform/MobileAdProviderAppLovin.h"
 #include "platform/PlatformManager.h"
-#include "platform/Tracking.h"
+#include "framework/Tracking.h"
 
 namespace pryl {
 

@@ -11,16 +11,17 @@
 #include "engine/Localization.h"
 #include "engine/Log.h"
 #include "engine/Numerics.h"
+#include "engine/ResetRegistry.h"
 #include "engine/Settings.h"
 #include "framework/Constants.h"
 #include "framework/DataManager.h"
 #include "framework/LocaHelper.h"
 #include "framework/MainThreadDispatcher.h"
 #include "framework/PrylMain.h"
-#include "network/KazManager.h"
-#include "network/KazUser.h"
+#include "framework/kaz/KazManager.h"
+#include "framework/kaz/KazUser.h"
 #include "platform/PlatformManager.h"
-#include "platform/Tracking.h"
+#include "framework/Tracking.h"
 #include "sdk/ConsentSdk.h"
 #include "sdk/Services.h"
 
@@ -324,3 +325,8 @@ void PrivacyHelper::Reset() {
 }
 
 }  // namespace pryl
+
+namespace {
+// Back to a fresh run's state (tests, between cases).
+const bool registeredReset = engine::ResetRegistry::Add("PrivacyHelper", [] { pryl::PrivacyHelper::Reset(); });
+}  // namespace

@@ -16,7 +16,7 @@
 
 #include "engine/OrderedMap.h"
 #include "engine/Signal.h"
-#include "network/AuthenticationLoginMethod.h"
+#include "framework/kaz/AuthenticationLoginMethod.h"
 
 namespace pryl {
 

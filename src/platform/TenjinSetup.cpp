@@ -12,10 +12,10 @@
 #include "framework/Constants.h"
 #include "framework/PrylMain.h"
 #include "framework/TembricTime.h"
-#include "network/KazManager.h"
+#include "framework/kaz/KazManager.h"
 #include "platform/MobileAdProviderBase.h"
 #include "platform/MobileIAPProvider.h"
-#include "platform/Tracking.h"
+#include "framework/Tracking.h"
 #include "sdk/Services.h"
 
 namespace pryl {

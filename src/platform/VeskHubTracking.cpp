@@ -4,8 +4,8 @@
 
 #include "engine/Json.h"
 #include "framework/PrylMain.h"
-#include "network/KazManager.h"
-#include "network/KazTrackingEvent.h"
+#include "framework/kaz/KazManager.h"
+#include "framework/kaz/KazTrackingEvent.h"
 
 namespace pryl {
 

@@ -13,7 +13,7 @@
 #include "framework/ResourceDefinition.h"
 #include "framework/TransactionDefinition.h"
 #include "platform/PlatformManager.h"
-#include "platform/Tracking.h"
+#include "framework/Tracking.h"
 #include "widgets/IAPBoxContext.h"
 #include "widgets/PurchaseConfirmationContext.h"
 

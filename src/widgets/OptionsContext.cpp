@@ -25,7 +25,7 @@
 #include "framework/PrylMain.h"
 #include "platform/PlatformManager.h"
 #include "platform/PrivacyHelper.h"
-#include "platform/Tracking.h"
+#include "framework/Tracking.h"
 #include "widgets/CloudSaveResultContext.h"
 
 namespace pryl {

@@ -13,7 +13,7 @@
 #include "framework/PopupManager.h"
 #include "framework/PrylMain.h"
 #include "platform/PrivacyHelper.h"
-#include "platform/Tracking.h"
+#include "framework/Tracking.h"
 
 namespace pryl {
 

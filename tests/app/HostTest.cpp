@@ -109,6 +109,27 @@ TEST_F(HostTest, PausedApplicationGetsNoFramesWhileTimePasses) {
     EXPECT_NE(run.Out.find("Frames = 32\n"), std::string::npos) << run.Out;
 }
 
+TEST_F(HostTest, ATapThatFailsIsReportedAndTheHostGoesOn) {
+    // Iron has no price: selling it fails with a lookup error inside the tap.
+    const std::string script =
+        "tap Items.0.Add\n"
+        "tap Items.1.Add\n"
+        "tap Items.1.Sell\n"
+        "tap Items.0.Sell\n"
+        "frames 2\n"
+        "show Items.0.Earned\n"
+        "show Items.1.Count\n";
+    HostRun run = RunScript(script, {"--example"});
+
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_NE(run.Err.find("Command Sell failed: OrderedMap: missing key"), std::string::npos) << run.Err;
+    // Everything after the failed tap still ran: Wood sold, Iron kept.
+    EXPECT_NE(run.Out.find("tapped Items.0.Sell\n"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("Earned = 3\n"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("Count = 1\n"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("at frame 2, "), std::string::npos) << run.Out;
+}
+
 TEST_F(HostTest, QuitFromTheGameEndsTheHost) {
     HostRun run = RunScript("tap Quit\nframes 5\nshow\n", {"--example"});
     EXPECT_EQ(run.Status, 0) << run.Err;

@@ -11,7 +11,7 @@
 #include "framework/Constants.h"
 #include "framework/DiscordHelper.h"
 #include "framework/TembricTime.h"
-#include "network/KazUser.h"
+#include "framework/kaz/KazUser.h"
 #include "support/FrameHarness.h"
 #include "support/TempProfile.h"
 #include "CloudSaveFixture.h"

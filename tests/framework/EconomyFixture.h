@@ -17,7 +17,7 @@
 #include "framework/DataManager.h"
 #include "framework/DataModel.h"
 #include "framework/GameSave.h"
-#include "network/KazCampaign.h"
+#include "framework/kaz/KazCampaign.h"
 #include "support/RecordingTrackingProvider.h"
 #include "support/ScriptedRandomSource.h"
 

@@ -9,8 +9,8 @@
 #include "framework/GameContext.h"
 #include "framework/GenericPopupContext.h"
 #include "framework/TembricTime.h"
-#include "network/KazCampaign.h"
-#include "network/KazUser.h"
+#include "framework/kaz/KazCampaign.h"
+#include "framework/kaz/KazUser.h"
 #include "support/PopupScene.h"
 #include "support/RecordingTrackingProvider.h"
 

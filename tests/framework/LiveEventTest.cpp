@@ -9,7 +9,7 @@
 
 #include "engine/Signal.h"
 #include "framework/EventManager.h"
-#include "network/KazCampaign.h"
+#include "framework/kaz/KazCampaign.h"
 #include "support/PromotionScene.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "framework/PromotionManager.h"
 #include "framework/PromotionManagerRemoteConfig.h"
 #include "framework/PromotionManagerVeskHub.h"
-#include "network/KazCampaign.h"
+#include "framework/kaz/KazCampaign.h"
 #include "support/PromotionScene.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "game/QelAchievementHandler.h"
 #include "game/QelBonusManager.h"
 #include "game/QelGame.h"
-#include "game/QelMain.h"
+#include "game/screens/QelMain.h"
 #include "game/TradingpostMultiplierAchievementHandler.h"
 #include "game/TransportCapacityAchievementHandler.h"
 #include "game/BuildingsAchievementHandler.h"

@@ -16,7 +16,7 @@
 #include "game/Definitions.h"
 #include "game/QelGame.h"
 #include "game/QelGameSave.h"
-#include "game/QelMain.h"
+#include "game/screens/QelMain.h"
 #include "support/StartupHarness.h"
 #include "widgets/PopupViewHost.h"
 

@@ -16,7 +16,7 @@
 #include "game/Definitions.h"
 #include "game/QelBonusManager.h"
 #include "game/QelGame.h"
-#include "game/QelMain.h"
+#include "game/screens/QelMain.h"
 #include "game/screens/InventoryCharacterBundleContext.h"
 #include "game/screens/QelGameContext.h"
 #include "support/AchievementMarks.h"

@@ -8,8 +8,8 @@
 
 #include "engine/OrderedMap.h"
 #include "engine/Settings.h"
-#include "network/KazEnvironment.h"
-#include "network/KazUser.h"
+#include "framework/kaz/KazEnvironment.h"
+#include "framework/kaz/KazUser.h"
 
 namespace testsupport {
 

@@ -14,7 +14,7 @@
 #include "engine/Settings.h"
 #include "framework/GenericConfirmPopupContext.h"
 #include "framework/GenericPopupContext.h"
-#include "network/KazCampaignPayloads.h"
+#include "framework/kaz/KazCampaignPayloads.h"
 
 namespace {
 

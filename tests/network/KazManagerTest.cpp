@@ -26,7 +26,7 @@
 #include "network/KazManagerHOL.h"
 #include "network/KazManagerImpl.h"
 #include "platform/PlatformManager.h"
-#include "platform/Tracking.h"
+#include "framework/Tracking.h"
 #include "support/FrameHarness.h"
 #include "support/LoopbackServer.h"
 #include "support/PlatformDoubles.h"

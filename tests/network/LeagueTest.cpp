@@ -20,7 +20,7 @@
 #include "network/KazDataProvider.h"
 #include "network/KazLeagueManager.h"
 #include "network/KazManagerImpl.h"
-#include "network/KazTrackingEvent.h"
+#include "framework/kaz/KazTrackingEvent.h"
 #include "support/LoopbackServer.h"
 #include "support/StartupHarness.h"
 

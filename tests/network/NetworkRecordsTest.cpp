@@ -7,16 +7,16 @@
 #include <vector>
 
 #include "FakeKazEnvironment.h"
-#include "network/KazCampaign.h"
-#include "network/KazJson.h"
-#include "network/KazJsonText.h"
+#include "framework/kaz/KazCampaign.h"
+#include "framework/kaz/KazJson.h"
+#include "framework/kaz/KazJsonText.h"
 #include "network/KazLeagueRequests.h"
 #include "network/KazLoginRequest.h"
-#include "network/KazRequests.h"
-#include "network/KazResponses.h"
-#include "network/KazTrackingEvent.h"
-#include "network/KazUser.h"
-#include "network/OSVersionUtility.h"
+#include "framework/kaz/KazRequests.h"
+#include "framework/kaz/KazResponses.h"
+#include "framework/kaz/KazTrackingEvent.h"
+#include "framework/kaz/KazUser.h"
+#include "framework/kaz/OSVersionUtility.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "engine/Log.h"
 #include "network/KazDataProvider.h"
 #include "network/KazEventTracking.h"
-#include "network/KazTrackingEvent.h"
+#include "framework/kaz/KazTrackingEvent.h"
 #include "support/FrameHarness.h"
 #include "support/LoopbackServer.h"
 #include "support/TrackingSdkFakes.h"

@@ -13,7 +13,7 @@
 #include "framework/DataManager.h"
 #include "platform/Facebook.h"
 #include "platform/Firebase.h"
-#include "platform/Tracking.h"
+#include "framework/Tracking.h"
 #include "support/FakeRemoteConfig.h"
 #include "support/FrameHarness.h"
 #include "support/PlatformDoubles.h"

@@ -14,7 +14,7 @@
 #include "engine/Log.h"
 #include "platform/Facebook.h"
 #include "platform/Firebase.h"
-#include "platform/Tracking.h"
+#include "framework/Tracking.h"
 #include "platform/VeskHubTracking.h"
 #include "support/StartupHarness.h"
 #include "support/TrackingSdkFakes.h"

@@ -19,7 +19,7 @@
 #include "platform/MobileAdProviderBase.h"
 #include "platform/MobileIAPProvider.h"
 #include "platform/TenjinSetup.h"
-#include "platform/Tracking.h"
+#include "framework/Tracking.h"
 #include "support/FakeRemoteConfig.h"
 #include "support/FrameHarness.h"
 #include "support/PlatformDoubles.h"

@@ -20,7 +20,7 @@
 #include "platform/AdvertisingIdHelper.h"
 #include "platform/GppDecoder.h"
 #include "platform/PrivacyHelper.h"
-#include "platform/Tracking.h"
+#include "framework/Tracking.h"
 #include "sdk/ConsentSdk.h"
 #include "support/FrameHarness.h"
 #include "support/PlatformDoubles.h"

@@ -19,7 +19,7 @@
 #include "engine/Log.h"
 #include "framework/GenericPopupContext.h"
 #include "framework/PopupManager.h"
-#include "game/DeepLinkManager.h"
+#include "game/screens/DeepLinkManager.h"
 #include "game/QelGameSave.h"
 #include "game/screens/QelGameContext.h"
 #include "platform/FirebaseManager.h"

@@ -18,7 +18,7 @@
 #include "framework/Constants.h"
 #include "platform/CredentialProtection.h"
 #include "platform/EmailAuthProvider.h"
-#include "platform/Tracking.h"
+#include "framework/Tracking.h"
 #include "platform/UserPoolClient.h"
 #include "support/FakeUserPool.h"
 #include "support/FrameHarness.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Log.h"
-#include "platform/Tracking.h"
+#include "framework/Tracking.h"
 #include "support/RecordingTrackingProvider.h"
 
 namespace {

@@ -15,9 +15,9 @@
 #include "game/TutorialEnum.h"
 #include "game/screens/DailyRewardContext.h"
 #include "game/screens/DailyRewardDayContext.h"
-#include "network/KazManager.h"
-#include "network/KazUser.h"
-#include "network/KazVIP.h"
+#include "framework/kaz/KazManager.h"
+#include "framework/kaz/KazUser.h"
+#include "framework/kaz/KazVIP.h"
 #include "widgets/PopupViewHost.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "game/QelGameSave.h"
 #include "game/UnlockManager.h"
 #include "game/World.h"
-#include "network/KazCampaign.h"
+#include "framework/kaz/KazCampaign.h"
 #include "platform/KazNotificationManager.h"
 
 namespace {

@@ -31,7 +31,10 @@ public:
         SetPopupManager(popups);
         UseKazManager(network);
     }
-    void UsePlatform(pryl::PlatformManager* platform) { platformManager = platform; }
+    void UsePlatform(pryl::PlatformManager* platform) {
+        platformManager = platform;
+        platformServices = platform;
+    }
     bool IsReadyForSave() const override { return !Game || !Game->OfflineIncome(); }
 };
 

@@ -75,7 +75,7 @@ TEST(TransportRouteScreen, FiguresFollowARunningRoute) {
         for (const auto& factory : building->Factories)
             if (factory->IsUnlocked.Get())
                 for (const auto& output : factory->Outputs) perCycle += output->Amount.Get();
-    if (f.Zone().Buildings.empty()) GTEST_SKIP() << "the zone builds no building panels yet";
+    ASSERT_FALSE(f.Zone().Buildings.empty()) << "the zone builds its building panels";
     EXPECT_DOUBLE_EQ(perCycle, 6.0);
     EXPECT_DOUBLE_EQ(route.ProducedPerMinute.Get(), 6.0 * 0.25 * 60.0);
     EXPECT_DOUBLE_EQ(route.TransportedPercent.Get(), 60.0 / 90.0);
@@ -90,7 +90,7 @@ TEST(TransportRouteScreen, BuildingBoostRaisesOnlyItsOwnFactoriesOutput) {
     hunter.Unlocked = true;
     hunter.FactoryLevels.Set("World0_Region0_Hunter_2", 1);  // 2 meat, 1 leather
     f.Step(2);
-    if (f.Zone().Buildings.empty()) GTEST_SKIP() << "the zone builds no building panels yet";
+    ASSERT_FALSE(f.Zone().Buildings.empty()) << "the zone builds its building panels";
     EXPECT_DOUBLE_EQ(f.Route().ProducedPerMinute.Get(), (6.0 + 3.0) * 15.0);
     EXPECT_FALSE(f.Route().IsBuildingAdRunning.Get());
 

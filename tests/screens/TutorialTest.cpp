@@ -19,8 +19,8 @@
 #include "game/screens/CharacterBundleContext.h"
 #include "game/screens/InventoryCharacterBundleContext.h"
 #include "game/screens/TutorialContext.h"
-#include "platform/Tracking.h"
-#include "platform/TrackingProvider.h"
+#include "framework/Tracking.h"
+#include "framework/TrackingProvider.h"
 #include "widgets/PopupViewHost.h"
 
 namespace {

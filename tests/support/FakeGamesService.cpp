@@ -1,7 +1,7 @@
 #include "support/FakeGamesService.h"
 
 #include "engine/Numerics.h"
-#include "platform/GamesService.h"
+#include "framework/GamesService.h"
 
 namespace testsupport {
 

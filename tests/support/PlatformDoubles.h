@@ -22,7 +22,7 @@
 #include "framework/PrylMain.h"
 #include "platform/PlatformManager.h"
 #include "platform/SocialAuthProvider.h"
-#include "platform/TrackingProvider.h"
+#include "framework/TrackingProvider.h"
 
 namespace testsupport {
 

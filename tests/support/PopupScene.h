@@ -19,7 +19,7 @@
 #include "engine/Log.h"
 #include "framework/PopupManager.h"
 #include "framework/PrylMain.h"
-#include "network/KazManager.h"
+#include "framework/kaz/KazManager.h"
 #include "support/FrameHarness.h"
 #include "widgets/PopupViewHost.h"
 

@@ -9,8 +9,8 @@
 #include "framework/CampaignTransactionDefinitionManager.h"
 #include "framework/PromotionManagerRemoteConfig.h"
 #include "framework/SaveText.h"
-#include "network/KazCampaign.h"
-#include "network/KazUser.h"
+#include "framework/kaz/KazCampaign.h"
+#include "framework/kaz/KazUser.h"
 
 namespace testsupport {
 

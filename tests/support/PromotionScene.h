@@ -25,7 +25,7 @@
 #include "framework/DataManager.h"
 #include "framework/PromotionManager.h"
 #include "framework/PrylMain.h"
-#include "network/KazManager.h"
+#include "framework/kaz/KazManager.h"
 #include "support/FrameHarness.h"
 #include "support/RecordingTrackingProvider.h"
 #include "support/TempProfile.h"

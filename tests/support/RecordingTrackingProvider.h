@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Tracking.h"
+#include "framework/Tracking.h"
 
 namespace testsupport {
 

@@ -13,7 +13,7 @@
 #include "framework/DataManager.h"
 #include "game/QelGame.h"
 #include "game/QelGameSave.h"
-#include "game/QelMain.h"
+#include "game/screens/QelMain.h"
 #include "support/StartupHarness.h"
 
 namespace testsupport {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "network/KazManager.h"
+#include "framework/kaz/KazManager.h"
 #include "platform/PlatformManager.h"
 #include "platform/SocialAuthProvider.h"
 #include "support/PlatformDoubles.h"
@@ -87,6 +87,7 @@ class SignInMain : public PlatformStubMain {
 public:
     void Use(pryl::PlatformManager* platform, kaz::KazManager* network) {
         platformManager = platform;
+        platformServices = platform;
         kazManager = network;
     }
 };

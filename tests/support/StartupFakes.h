@@ -15,7 +15,7 @@
 
 #include "engine/Json.h"
 #include "framework/RemoteDataProvider.h"
-#include "network/KazManager.h"
+#include "framework/kaz/KazManager.h"
 #include "platform/PlatformManager.h"
 
 namespace testsupport {

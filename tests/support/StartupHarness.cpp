@@ -8,6 +8,7 @@
 #include "engine/Application.h"
 #include "engine/Assets.h"
 #include "engine/Localization.h"
+#include "engine/ResetRegistry.h"
 #include "framework/CampaignTransactionDefinitionManager.h"
 #include "framework/LocalDataProvider.h"
 #include "framework/MainThreadDispatcher.h"
@@ -15,7 +16,7 @@
 #include "platform/Firebase.h"
 #include "platform/GoogleOdmManager.h"
 #include "platform/PrivacyHelper.h"
-#include "platform/Tracking.h"
+#include "framework/Tracking.h"
 #include "sdk/TaskThreads.h"
 #include "widgets/PopupViewHost.h"
 
@@ -33,20 +34,8 @@ StartupStateReset::~StartupStateReset() {
     ResetAll();
 }
 
-void StartupStateReset::ResetAll() {
-    pryl::PrivacyHelper::Reset();
-    pryl::GoogleOdmManager::Reset();
-    pryl::Firebase::Reset();
-    pryl::MainThreadDispatcher::Clear();
-    pryl::Tracking::ClearTrackingProviders();
-    pryl::CampaignTransactionDefinitionManager::CampaignListSource = nullptr;
-    pryl::TembricTime::NETWORK_TIME_ADDRESS = pryl::TembricTime::DefaultNetworkTimeAddress;
-    pryl::TembricTime::NETWORK_TIME_ADDRESS_ALT = pryl::TembricTime::DefaultNetworkTimeAddressAlt;
-    pryl::TembricTime::RequestTimeoutSeconds = 2.0;
-    engine::Application::Reset();
-    engine::Assets::ClearOverrides();
-    engine::Localization::Instance().Reset();
-}
+// Every process-wide object registers its reset where it is defined.
+void StartupStateReset::ResetAll() { engine::ResetRegistry::ResetAll(); }
 
 StartupHarness::StartupHarness()
     : Frames(),

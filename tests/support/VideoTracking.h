@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/Json.h"
-#include "platform/Tracking.h"
+#include "framework/Tracking.h"
 
 namespace testsupport {
 

@@ -48,6 +48,7 @@ public:
     int NewGames = 0;
     void Use(pryl::PlatformManager* platform, pryl::DataManager* data) {
         platformManager = platform;
+        platformServices = platform;
         dataManager = data;
     }
     bool IsReadyForInfoPopups() const override { return true; }

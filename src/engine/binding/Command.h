@@ -1,5 +1,7 @@
 #pragma once
-// A zero-argument command bound to a button by name.
+// A zero-argument command bound to a button by name. A command that fails
+// (throws) is logged as an error and the tap is over: nothing escapes to the
+// view or the host, and the click is still raised.
 #include <functional>
 #include <string>
 #include <utility>
@@ -13,16 +15,9 @@ public:
     Command(Context* owner, std::string name, std::function<void()> action)
         : Member(owner, std::move(name), MemberKind::Command), action(std::move(action)) {}
 
-    // The action may destroy this command's owner (a row that removes itself
+    // The action may destroy this command\'s owner (a row that removes itself
     // from its list): nothing of the member is touched once it has started.
-    void Invoke() override {
-        const std::string name = Name();
-        if (action) {
-            const std::function<void()> running = action;
-            running();
-        }
-        Invoked.Emit(name);
-    }
+    void Invoke() override;
     Json Inspect(int) const override { return Json("<command>"); }
 
     // Raised after any command ran: the view plays its click there.

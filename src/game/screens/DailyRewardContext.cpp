@@ -10,9 +10,9 @@
 #include "framework/PrylMain.h"
 #include "game/screens/QelGameContext.h"
 #include "game/screens/ScreenData.h"
-#include "network/KazManager.h"
-#include "network/KazUser.h"
-#include "platform/Tracking.h"
+#include "framework/kaz/KazManager.h"
+#include "framework/kaz/KazUser.h"
+#include "framework/Tracking.h"
 
 namespace qel::display {
 

@@ -9,7 +9,7 @@
 #include "game/screens/InventoryContext.h"
 #include "game/screens/QelGameContext.h"
 #include "game/screens/ScreenData.h"
-#include "platform/Tracking.h"
+#include "framework/Tracking.h"
 #include "widgets/FeedbackTarget.h"
 
 namespace qel::display {

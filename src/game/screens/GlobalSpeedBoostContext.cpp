@@ -18,7 +18,7 @@
 #include "game/screens/QelGameContext.h"
 #include "game/screens/WorldContext.h"
 #include "game/screens/WorldMapRoot.h"
-#include "platform/Tracking.h"
+#include "framework/Tracking.h"
 
 namespace qel::display {
 

@@ -16,7 +16,7 @@
 #include "game/TutorialEnum.h"
 #include "game/screens/QelGameContext.h"
 #include "game/screens/WorldContext.h"
-#include "platform/Tracking.h"
+#include "framework/Tracking.h"
 
 namespace qel::display {
 

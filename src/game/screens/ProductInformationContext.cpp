@@ -13,7 +13,7 @@
 #include "game/screens/WorldContext.h"
 #include "game/screens/WorldMapRoot.h"
 #include "game/screens/ZoneContext.h"
-#include "platform/Tracking.h"
+#include "framework/Tracking.h"
 
 namespace qel::display {
 

@@ -8,7 +8,7 @@
 #include "framework/PromotionFacade.h"
 #include "game/QelGame.h"
 #include "game/Zone.h"
-#include "platform/Tracking.h"
+#include "framework/Tracking.h"
 
 namespace qel::display {
 

@@ -29,8 +29,8 @@
 #include "game/screens/RegionContext.h"
 #include "game/screens/ScreenData.h"
 #include "game/screens/ZoneContext.h"
-#include "network/KazCampaign.h"
-#include "network/KazManager.h"
+#include "framework/kaz/KazCampaign.h"
+#include "framework/kaz/KazManager.h"
 #include "platform/KazNotificationManager.h"
 
 namespace qel::display {
@@ -72,6 +72,21 @@ QelGameContext::QelGameContext(QelGame& game) : model(&game) {
     Init();
     // After Init: the offline popup keeps the remove-ads state Init made.
     Offline = std::make_shared<OfflineContext>(model, PopupManager());
+    prestigeConnection = game.OnPrestigeReset.Connect([this] {
+        if (instance == this) reopenFirstZone();
+    });
+}
+
+void QelGameContext::reopenFirstZone() {
+    Init();
+    if (Worlds.empty()) return;
+    const auto& world = Worlds[0];
+    if (!world || world->Continents.empty() || !world->Continents[0]) return;
+    const auto& continent = world->Continents[0];
+    if (continent->Regions.empty() || !continent->Regions[0]) return;
+    const auto& region = continent->Regions[0];
+    if (region->Zones.empty() || !region->Zones[0]) return;
+    region->Zones[0]->OnSelectZone(true);
 }
 
 QelGameContext::~QelGameContext() {

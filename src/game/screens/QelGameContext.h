@@ -150,6 +150,9 @@ public:
     void UpdateInactiveWorlds(float elapsed);
     // The campaign popup, once a popup campaign runs.
     void createKazPopupContextInstance();
+    // After a prestige: back on the forest, the first zone of the first
+    // region of the first continent of the first world map.
+    void reopenFirstZone();
     // One item feedback per result that has an icon, then none.
     void GetItems(const pryl::TransactionDefinition& definition);
     // The premium shortfall of every shop row: the root's purchase box
@@ -200,6 +203,7 @@ private:
     engine::Connection newsConnection;
     engine::Connection buildEventConnection;
     engine::Connection cleanUpEventConnection;
+    engine::Connection prestigeConnection;
 };
 
 }  // namespace qel::display

@@ -20,7 +20,7 @@
 #include "game/screens/TutorialContext.h"
 #include "game/screens/WorldContext.h"
 #include "game/screens/ZoneContext.h"
-#include "platform/Tracking.h"
+#include "framework/Tracking.h"
 
 namespace qel::display {
 

@@ -18,7 +18,7 @@
 #include "game/screens/QelGameContext.h"
 #include "game/screens/ScreenData.h"
 #include "game/screens/ShopInventoryHolderContext.h"
-#include "network/KazManager.h"
+#include "framework/kaz/KazManager.h"
 
 namespace qel::display {
 

@@ -10,7 +10,7 @@
 #include "game/QelGameSave.h"
 #include "game/screens/QelGameContext.h"
 #include "game/screens/TutorialContext.h"
-#include "platform/Tracking.h"
+#include "framework/Tracking.h"
 
 namespace qel::display {
 

@@ -9,7 +9,7 @@
 #include "game/Definitions.h"
 #include "game/screens/QelGameContext.h"
 #include "platform/PlatformManager.h"
-#include "platform/Tracking.h"
+#include "framework/Tracking.h"
 
 namespace qel::display {
 

@@ -15,7 +15,7 @@
 #include "game/screens/ScreenData.h"
 #include "game/screens/WorldContext.h"
 #include "game/screens/ZoneContext.h"
-#include "platform/Tracking.h"
+#include "framework/Tracking.h"
 #include "widgets/OptionsContext.h"
 
 namespace qel::display {

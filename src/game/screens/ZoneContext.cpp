@@ -19,7 +19,7 @@
 #include "game/screens/TutorialContext.h"
 #include "game/screens/WorldContext.h"
 #include "game/screens/WorldMapRoot.h"
-#include "platform/Tracking.h"
+#include "framework/Tracking.h"
 
 namespace qel::display {
 
