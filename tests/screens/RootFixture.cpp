@@ -13,7 +13,7 @@
 #include "game/QelGame.h"
 #include "game/QelGameSave.h"
 #include "game/screens/BackKey.h"
-#include "network/KazUser.h"
+#include "framework/kaz/KazUser.h"
 #include "platform/KazNotificationManager.h"
 #include "support/PromotionScene.h"
 #include "support/StartupFakes.h"

@@ -7,7 +7,7 @@
 #include "game/QelGame.h"
 #include "game/QelGameSave.h"
 #include "game/screens/QelGameContext.h"
-#include "network/KazManager.h"
+#include "framework/kaz/KazManager.h"
 
 namespace qel::display {
 

@@ -8,7 +8,7 @@
 #include "framework/TransactionDefinition.h"
 #include "game/screens/QelGameContext.h"
 #include "game/screens/ScreenData.h"
-#include "platform/Tracking.h"
+#include "framework/Tracking.h"
 
 namespace qel::display {
 

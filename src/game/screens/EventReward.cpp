@@ -8,8 +8,8 @@
 #include "game/Definitions.h"
 #include "game/QelGameSave.h"
 #include "game/screens/ScreenData.h"
-#include "network/KazManager.h"
-#include "network/KazUser.h"
+#include "framework/kaz/KazManager.h"
+#include "framework/kaz/KazUser.h"
 
 namespace qel::display {
 

@@ -6,7 +6,7 @@
 #include "game/Definitions.h"
 #include "game/screens/QelGameContext.h"
 #include "game/screens/ScreenData.h"
-#include "network/KazManager.h"
+#include "framework/kaz/KazManager.h"
 
 namespace qel::display {
 
