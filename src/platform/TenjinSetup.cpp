@@ -56,9 +56,16 @@ const engine::OrderedMap<std::string, std::int32_t>& TenjinSetup::EventNames() {
     return names;
 }
 
+std::string TenjinSetup::API_KEY() {
+    if (Constants::HasInstance()) {
+        if (auto key = Constants::Instance().GetLocal(ApiKeySetting); key && !key->empty()) return *key;
+    }
+    return DefaultApiKey;
+}
+
 sdk::AttributionSdk& TenjinSetup::AttributionInstance() {
     auto& sdk = sdk::Services::Attribution();
-    sdk.Init(API_KEY);
+    sdk.Init(API_KEY());
     return sdk;
 }
 

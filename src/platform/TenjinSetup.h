@@ -31,8 +31,12 @@ namespace pryl {
 
 class TenjinSetup : public engine::Component {
 public:
-    // The attribution SDK's API key: a build setting (never logged).
-    static inline std::string API_KEY = "QEL7ATTR1BUT10N0K3Y4PRYL2GAME9Z8";
+    // The attribution SDK's API key: the local configuration's
+    // "TenjinApiKey" (a build setting), DefaultApiKey when it has none or an
+    // empty one. Never logged.
+    static constexpr const char* ApiKeySetting = "TenjinApiKey";
+    static constexpr const char* DefaultApiKey = "QEL7ATTR1BUT10N0K3Y4PRYL2GAME9Z8";
+    static std::string API_KEY();
     static constexpr const char* ConvRevValueKey = "ConvRevValue";
     static constexpr const char* AttributionKey = "Attribution";
     static constexpr double DefaultMinPauseTime = 3600.0;

@@ -313,12 +313,45 @@ TEST_F(Attribution, InitOptsInOrOutAndReportsTheFirstAppStartEitherWay) {
         EXPECT_TRUE(log.Contains(on ? "Enable attribution tracking" : "Disable attribution tracking"));
         EXPECT_EQ(Attributions("Connect").size(), 1u);
         EXPECT_EQ(Attributions("GetDeeplink").size(), 1u);
-        EXPECT_EQ(Attributions("Init ").front(), "Init " + TenjinSetup::API_KEY);
+        EXPECT_EQ(Attributions("Init ").front(), std::string("Init ") + TenjinSetup::DefaultApiKey);
         EXPECT_EQ(Events(), (Lines{"Event TenjinEvent"}));
         EXPECT_EQ(setup.Sessions(), 1);
         frames.Engine().Destroy(setup.gameObject());
         frames.Step();
     }
+}
+
+// The API key is a build setting of the local configuration, with the
+// shipped key as its default; it never reaches the log.
+TEST_F(Attribution, TheApiKeyComesFromTheConfigurationWithTheShippedDefault) {
+    struct Case {
+        const char* Name;
+        const char* Consts;
+        std::string Key;
+    };
+    const Case cases[] = {
+        {"not configured", R"({"TransactionsVersion": 1})", TenjinSetup::DefaultApiKey},
+        {"empty", R"({"TransactionsVersion": 1, "TenjinApiKey": ""})", TenjinSetup::DefaultApiKey},
+        {"configured", R"({"TransactionsVersion": 1, "TenjinApiKey": "K3YOFTHISBUILD0000000000000000XX"})",
+         "K3YOFTHISBUILD0000000000000000XX"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        configuration.reset();
+        engine::Assets::Override("AttributionConsts", c.Consts);
+        configuration = std::make_unique<pryl::Constants>("AttributionConsts");
+        sdks.Attribution->Calls.Clear();
+        log.Clear();
+        auto& setup = AddSetup();
+        setup.Init();
+        const Lines inits = Attributions("Init ");
+        ASSERT_FALSE(inits.empty());
+        for (const auto& init : inits) EXPECT_EQ(init, "Init " + c.Key);
+        for (const auto& line : log.Lines()) EXPECT_EQ(line.Text.find(c.Key), std::string::npos) << line.Text;
+        frames.Engine().Destroy(setup.gameObject());
+        frames.Step();
+    }
+    engine::Assets::ClearOverrides();
 }
 
 TEST_F(Attribution, AResumeReportsAnAppStartOnlyAfterTheRemotePauseLength) {
