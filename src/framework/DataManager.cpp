@@ -186,8 +186,10 @@ double DataManager::SecondsToForcedSync() const {
 }
 
 double DataManager::SecondsToAutoSync() const {
+    // The cloud save starts by itself a day after the last sync (at 86400 s
+    // this reaches 0, and the schedule starts it once it goes below).
     const double sinceSync = useCloudSave ? trustedNow() - lastSyncTime : 0.0;
-    return std::min(AUTO_SYNC_DELAY, MAX_SYNC_DELAY - sinceSync);
+    return AUTO_SYNC_DELAY - sinceSync;
 }
 
 bool DataManager::SyncRequired() const { return useCloudSave && SecondsToForcedSync() <= 0; }

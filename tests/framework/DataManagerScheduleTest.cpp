@@ -154,6 +154,37 @@ TEST_F(DataSchedule, WithoutCloudSaveNoSyncIsEverDue) {
     EXPECT_FALSE(Data().SyncRequired());
 }
 
+// A cloud save starts by itself a day after the last successful sync, not
+// only once the two-day limit comes near.
+TEST_F(DataSchedule, TheAutomaticCloudSaveStartsADayAfterTheLastSync) {
+    struct Case {
+        double SinceSync;
+        double SecondsToAutoSync;
+        bool Starts;
+    };
+    const Case cases[] = {
+        {3600, 82800, false}, {86390, 10, false}, {86410, -10, true}, {90000, -3600, true}, {180000, -93600, true},
+    };
+    h.Remote.HoldUploads = true;
+    StartOnline();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.SinceSync);
+        const std::size_t uploads = h.Remote.Uploads.size();
+        Data().SetLastSyncTime(h.TrustedNow() - c.SinceSync);
+        EXPECT_NEAR(Data().SecondsToAutoSync(), c.SecondsToAutoSync, 1.0);
+        EXPECT_FALSE(Data().SaveInProgress());
+        h.Step(3);
+        EXPECT_EQ(Data().SaveInProgress(), c.Starts);
+        if (c.Starts) {
+            ASSERT_TRUE(h.StepUntil([&] { return h.Remote.PendingUploads() == 1; }, 60));
+            ASSERT_TRUE(h.Remote.AnswerUpload());
+            EXPECT_NEAR(Data().SecondsToAutoSync(), pryl::DataManager::AUTO_SYNC_DELAY, 1.0) << "synced now";
+        } else {
+            EXPECT_EQ(h.Remote.Uploads.size(), uploads);
+        }
+    }
+}
+
 TEST_F(DataSchedule, ARefusedCloudSaveAnswersAtOnceAndLeavesTheTransactionsWaiting) {
     h.Remote.CloudSave = true;
     h.StartMain();
