@@ -55,8 +55,10 @@ void DemoGame::Update(float elapsed) {
     auto* data = dataManager();
     if (!data || !data->CurrentData) return;
     try {
+        // One conversion pays the held seconds of income and uses them all,
+        // once; without an income yet they wait rather than pay nothing.
         const std::int32_t held = data->GetItemAmount(MoneyConversionItem);
-        if (held > 0 && data->ExecuteTransaction(MoneyConversionItem, false, true, 1))
+        if (held > 0 && moneyPerCycle > 0 && data->ExecuteTransaction(MoneyConversionItem, false, true, held))
             saveData->Money += moneyPerCycle * held;
     } catch (const KeyNotFoundError& e) {
         engine::Log::Error(std::string("DemoGame::Update ") + e.what());

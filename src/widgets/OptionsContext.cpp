@@ -12,6 +12,7 @@
 #include "engine/Json.h"
 #include "engine/Localization.h"
 #include "engine/Log.h"
+#include "engine/Numerics.h"
 #include "engine/Routine.h"
 #include "engine/Settings.h"
 #include "framework/Constants.h"
@@ -107,11 +108,23 @@ engine::Routine reloadWhenNewUser(PlatformManager* manager, std::optional<std::i
         if (batterySaving && !settings.HasKey(OptionsContext::BatterySavingModeKey))
             settings.SetInt(OptionsContext::BatterySavingModeKey, *batterySaving);
     };
-    do {
+    // Offline the new guest may never get an id: the reset goes on without
+    // one after a while rather than leaving the player in the old scene.
+    const double started = engine::Time::realtimeSinceStartup();
+    for (;;) {
         co_await engine::NextFrame{};
         keepBatterySaving();
-    } while (manager->UserId().empty());
-    engine::Log::Info("HardReset: new user " + manager->UserId() + ", loading the first scene");
+        if (!manager->UserId().empty()) {
+            engine::Log::Info("HardReset: new user " + manager->UserId() + ", loading the first scene");
+            break;
+        }
+        if (engine::Time::realtimeSinceStartup() - started >= OptionsContext::HardResetUserIdWaitSeconds) {
+            engine::Log::Warning("HardReset: no user id after " +
+                                 engine::num::FormatInvariant(OptionsContext::HardResetUserIdWaitSeconds) +
+                                 " s, loading the first scene as a guest");
+            break;
+        }
+    }
     if (auto* engine = engine::Engine::Instance()) {
         if (auto* game = engine->Find(OptionsContext::GameObjectName)) engine->Destroy(*game);
     }
@@ -286,8 +299,14 @@ void OptionsContext::toggleLoadingscreen() {
     if (parentContext) parentContext->IsLoading = !parentContext->IsLoading;
 }
 
+void OptionsContext::setLoadingscreen(bool loading) {
+    if (parentContext) parentContext->IsLoading = loading;
+}
+
 void OptionsContext::cloudSave() {
-    toggleLoadingscreen();
+    // Set, not flipped: an indicator that was already on would go off for
+    // the wait and stay on after it.
+    setLoadingscreen(true);
     std::weak_ptr<int> alive = lifeToken;
     auto done = [this, alive](bool local, bool cloud) {
         engine::Log::Info(std::string("Local Saved: ") + trueFalse(local) + " - Cloud Saved: " + trueFalse(cloud));
@@ -296,7 +315,7 @@ void OptionsContext::cloudSave() {
         if (popupManager)
             popupManager->OpenPopup(CloudSaveResultContext::PopupName,
                                     std::make_shared<CloudSaveResultContext>(cloud, local, popupManager));
-        toggleLoadingscreen();
+        setLoadingscreen(false);
     };
     auto* main = app();
     auto* data = main ? main->DataManager() : nullptr;

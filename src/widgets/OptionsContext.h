@@ -20,7 +20,8 @@
 //
 // Hard reset: the platform manager starts a fresh guest, every popup closes,
 // and a routine on the platform manager (it outlives this screen) waits for
-// the new user id, then destroys the scene object "Game" and loads the first
+// the new user id (at most HardResetUserIdWaitSeconds of real time: offline
+// it never comes), then destroys the scene object "Game" and loads the first
 // scene through LoadScene. The new game's start wipes the stored settings;
 // the routine puts "BatterySavingMode" back after the wipe.
 #include <array>
@@ -59,6 +60,8 @@ public:
     static constexpr int PrivacyIndent = 35;
     // The scene object a hard reset destroys before the first scene loads again.
     static constexpr const char* GameObjectName = "Game";
+    // Real time a hard reset waits for the new user's id before it goes on without one.
+    static constexpr double HardResetUserIdWaitSeconds = 10.0;
 
     // The localisation keys of the privacy notice, in their order.
     static constexpr std::array<const char*, 42> PRIVACY_PARTS = {
@@ -159,6 +162,7 @@ private:
     void onContactSupport();
     void onCopyVeskHubId();
     void hardReset();
+    void setLoadingscreen(bool loading);
     void testSignInOut();
     void openKazAccounts();
     void toggleLoadingscreen();

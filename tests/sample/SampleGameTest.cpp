@@ -310,14 +310,40 @@ TEST(SampleGameTest, PremiumItemsAreBoughtAndUsedThroughTheEconomy) {
     EXPECT_EQ(scene.H.Log.Count("Open IAP Shop"), 2u);
     EXPECT_EQ(scene.Amount("Premium"), 5);
 
-    // A conversion item pays its held seconds of income at once.
-    scene.Save().UpgradeLevel = {0, 1, 0, 0, 0};
-    scene.H.Step(40);  // a payout sets the income of one second
-    scene.SetAmount("MoneyConversionEffect", 10);
-    const double before = scene.Save().Money;
-    scene.Tick();
-    EXPECT_EQ(scene.Amount("MoneyConversionEffect"), 9);
-    EXPECT_GE(scene.Save().Money, before + 4 * 10);
+}
+
+// A conversion item pays its held seconds of income once, and is used up by
+// that one conversion; without an income yet it waits.
+TEST(SampleGameTest, AConversionPaysTheHeldSecondsOnceAndUsesThemUp) {
+    struct Case {
+        const char* Name;
+        std::vector<std::int32_t> Levels;
+        std::int32_t Held;
+        double Income;  // per second
+    };
+    const Case cases[] = {
+        {"one second", {0, 1, 0, 0, 0}, 1, 4},
+        {"ten seconds", {0, 1, 0, 0, 0}, 10, 4},
+        {"a minute at a higher income", {2, 1, 0, 0, 0}, 60, 6},
+        {"no income yet", {0, 0, 0, 0, 0}, 10, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        SampleScene scene;
+        ASSERT_TRUE(scene.Run());
+        scene.Save().UpgradeLevel = c.Levels;
+        scene.H.Step(40);  // a payout sets the income of one second
+        scene.SetAmount("MoneyConversionEffect", c.Held);
+        const double before = scene.Save().Money;
+        scene.Tick();
+        const std::int32_t left = c.Income > 0 ? 0 : c.Held;
+        EXPECT_EQ(scene.Amount("MoneyConversionEffect"), left);
+        scene.H.Step(29);  // about one more second: at most two payouts of the income
+        EXPECT_EQ(scene.Amount("MoneyConversionEffect"), left) << "nothing more is used";
+        const double gained = scene.Save().Money - before;
+        EXPECT_GE(gained, c.Held * c.Income * (c.Income > 0 ? 1 : 0));
+        EXPECT_LE(gained, c.Held * c.Income + 2 * c.Income) << "paid once, not once per frame";
+    }
 }
 
 TEST(SampleGameTest, ThreefoldUseBuysWhatIsMissingOrNothing) {

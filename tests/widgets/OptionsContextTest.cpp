@@ -555,6 +555,42 @@ TEST_F(OptionsTest, AManualCloudSaveShowsItsResultAndEndsTheLoadingIndicator) {
     EXPECT_TRUE(scene.Popups.IsStackEmpty());
 }
 
+// The indicator is set for the wait and cleared by the answer, whatever it
+// showed before (a flip would leave one that was on stuck on).
+TEST_F(OptionsTest, AManualCloudSaveSetsTheLoadingIndicatorRatherThanFlippingIt) {
+    for (const bool before : {false, true}) {
+        SCOPED_TRACE(before);
+        root.IsLoading = before;
+        scene.Popups.CloseAllPopups();
+        auto options = Make();
+        std::vector<bool> loading;
+        auto connection = root.Changed.Connect([&](const engine::binding::Member& member) {
+            if (&member == &root.IsLoading) loading.push_back(root.IsLoading);
+        });
+        options->CloudSave.Invoke();  // no data loaded: refused at once
+        const std::vector<bool> expected = before ? std::vector<bool>{false} : std::vector<bool>{true, false};
+        EXPECT_EQ(loading, expected);
+        EXPECT_FALSE(root.IsLoading.Get()) << "the answer ends the wait";
+    }
+}
+
+// Offline the fresh guest gets no id: the reset still ends, after its wait.
+TEST_F(OptionsTest, HardResetWithoutANewIdReloadsAfterItsWait) {
+    scene.Frames.Engine().CreateGameObject("Game");
+    std::vector<int> loaded;
+    OptionsContext::LoadScene = [&](int index) { loaded.push_back(index); };
+    Make()->HardReset.Invoke();
+    scene.Frames.Seconds(OptionsContext::HardResetUserIdWaitSeconds - 1);
+    EXPECT_TRUE(loaded.empty()) << "the id may still come";
+    EXPECT_NE(scene.Frames.Engine().Find("Game"), nullptr);
+    scene.Frames.Seconds(2);
+    EXPECT_EQ(loaded, std::vector<int>{0});
+    EXPECT_EQ(scene.Frames.Engine().Find("Game"), nullptr);
+    EXPECT_TRUE(scene.Log.Contains(engine::LogLevel::Warning, "HardReset: no user id after"));
+    scene.Frames.Seconds(20);
+    EXPECT_EQ(loaded, std::vector<int>{0}) << "loaded once";
+}
+
 TEST_F(OptionsTest, HardResetStartsAFreshGuestAndReloadsOnceItHasAnId) {
     platform.SetUserId("old-user");
     engine::Settings::Main().SetInt(OptionsContext::BatterySavingModeKey, 1);
