@@ -13,6 +13,7 @@
 #include "framework/kaz/KazJsonText.h"
 #include "network/KazLeagueRequests.h"
 #include "network/KazLoginRequest.h"
+#include "platform/CustomWebRequest.h"
 
 namespace kaz {
 
@@ -343,13 +344,11 @@ std::string KazDataProvider::OperationUrl(std::string_view path) {
 }
 
 engine::HttpRequest KazDataProvider::createPostWebRequest(const std::string& url, std::string body) {
-    engine::HttpRequest request;
+    engine::HttpRequest request = pryl::CustomWebRequest::Get(url);
     request.Method = "POST";
-    request.Url = url;
     request.Headers = {{"Content-Type", "application/json"}};
     request.Body = std::move(body);
     request.TimeoutSeconds = RequestTimeoutSeconds();
-    request.FollowRedirects = false;
     return request;
 }
 

@@ -150,8 +150,54 @@ bool PrivacyHelper::PlayerNeedsToConfirmNativePermission() {
 void PrivacyHelper::SelectPrivacyOption(const std::optional<std::string>& transactionId,
                                         const std::optional<std::string>& nativeDeclinedId) {
     noteMainThread();
-    if (transactionId || nativeDeclinedId) return;
-    sdk::Services::Consent().ShowPrivacyOptionsForm(formDone(generation.load()));
+    const std::uint64_t run = generation.load();
+    if (!transactionId && !nativeDeclinedId) {
+        sdk::Services::Consent().ShowPrivacyOptionsForm(formDone(run));
+        return;
+    }
+    sdk::Services::Consent().RequestTrackingAuthorization([run, transactionId, nativeDeclinedId](int status) {
+        onMain(run, [status, transactionId, nativeDeclinedId] {
+            OnTrackingAuthorization(status, transactionId, nativeDeclinedId);
+        });
+    });
+}
+
+void PrivacyHelper::OnTrackingAuthorization(int status, const std::optional<std::string>& transactionId,
+                                            const std::optional<std::string>& nativeDeclinedId) {
+    auto& prefs = engine::Settings::Main();
+    prefs.SetInt(IOS14ConsentStatusKey, status);
+    const bool authorized = status == sdk::ConsentSdk::TrackingAuthorized;
+    Tracking::TrackEvent(authorized ? "IOSAfterTailoredAuthorized" : "IOSAfterTailoredDenied");
+    selectOption(authorized ? transactionId : nativeDeclinedId);
+    prefs.Save();
+}
+
+void PrivacyHelper::selectOption(const std::optional<std::string>& transactionId) {
+    auto& prefs = engine::Settings::Main();
+    if (!transactionId) prefs.DeleteKey(PrivacyOptionKey);
+    auto* main = PrylMain<>::Instance();
+    auto* data = main ? main->DataManager() : nullptr;
+    if (!data || !data->CurrentData) {
+        engine::Log::Warning("PrivacyHelper: no data loaded, the privacy option's items stay as they are");
+        return;
+    }
+    try {
+        for (const auto& definition : data->GetTransactionDefinitionsWithProperty(PrivacyProperty)) {
+            if (!definition) continue;
+            const std::string& id = definition->Id();
+            const std::int32_t held = data->GetItemAmount(id);
+            if (transactionId && id == *transactionId) {
+                if (held <= 0 && !data->ExecuteTransaction(id, true, false, 1))
+                    engine::Log::Warning("PrivacyHelper: the privacy option " + id + " could not be bought");
+                if (const std::string* option = definition->Property(PrivacyProperty))
+                    prefs.SetString(PrivacyOptionKey, *option);
+            } else if (held > 0) {
+                data->ExecuteTransaction(id, false, true, held);
+            }
+        }
+    } catch (const std::exception& e) {
+        engine::Log::Warning(std::string("PrivacyHelper: selecting the privacy option failed: ") + e.what());
+    }
 }
 
 void PrivacyHelper::OnConsentSelected(const std::optional<std::string>& formError) {

@@ -38,6 +38,8 @@ public:
     static constexpr const char* TailoredOption = "tailored";
     // Preference keys of the tracking-authorisation answer (no prompt on this platform).
     static constexpr const char* PrivacyOptionKey = "PrivacyOption";
+    // Property of the transaction definitions that stand for a privacy option.
+    static constexpr const char* PrivacyProperty = "Privacy";
     static constexpr const char* IOS14ConsentStatusKey = "IOS14ConsentStatus";
     // The TC string itself; read only for diagnostics.
     static constexpr const char* TCStringKey = "IABTCF_TCString";
@@ -63,9 +65,22 @@ public:
     // The SDK says the options screen must offer the privacy options.
     static bool PlayerNeedsToConfirmNativePermission();
     // With both ids null: opens the privacy-options form, whose end
-    // recomputes the flags. Any other argument does nothing on this platform.
+    // recomputes the flags. Otherwise it asks the consent SDK's
+    // tracking-authorisation prompt, whose answer goes to
+    // OnTrackingAuthorization; this platform has no such prompt, so nothing
+    // happens here.
     static void SelectPrivacyOption(const std::optional<std::string>& transactionId,
                                     const std::optional<std::string>& nativeDeclinedId);
+    // The prompt's answer: the status goes to "IOS14ConsentStatus"; status 3
+    // (authorised) sends "IOSAfterTailoredAuthorized" and selects
+    // transactionId, any other "IOSAfterTailoredDenied" and selects
+    // nativeDeclinedId. Selecting walks the transaction definitions with the
+    // property "Privacy": the selected one is bought once (amount 1) unless
+    // held, and "PrivacyOption" becomes its "Privacy" value; every other held
+    // one is consumed entirely. Selecting none consumes every held one and
+    // deletes "PrivacyOption". Main thread.
+    static void OnTrackingAuthorization(int status, const std::optional<std::string>& transactionId,
+                                        const std::optional<std::string>& nativeDeclinedId);
     // The end of every form and of a failed update. Main thread.
     static void OnConsentSelected(const std::optional<std::string>& formError);
     // Consent data are missing: the rules apply ("IABTCF_gdprApplies" is 1)
@@ -101,6 +116,9 @@ public:
     // Forgets the flow and the flags (a new run in the same process: tests).
     // Answers still on their way from before are ignored.
     static void Reset();
+
+private:
+    static void selectOption(const std::optional<std::string>& transactionId);
 };
 
 }  // namespace pryl

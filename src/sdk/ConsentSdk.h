@@ -59,6 +59,12 @@ public:
     virtual PrivacyOptionsRequirement PrivacyOptionsRequirementStatus() const {
         return PrivacyOptionsRequirement::Unknown;
     }
+    // The platform's app-tracking authorisation prompt. `answered` gets the
+    // player's status (TrackingAuthorized when allowed), once. A platform
+    // without such a prompt (this one) never shows it and never answers.
+    using TrackingAuthorizationCallback = std::function<void(int status)>;
+    static constexpr int TrackingAuthorized = 3;
+    virtual void RequestTrackingAuthorization(TrackingAuthorizationCallback answered) { (void)answered; }
     // Ads may be requested: the consent is obtained or not needed.
     virtual bool CanRequestAds() const {
         return Status() == ConsentStatus::Obtained || Status() == ConsentStatus::NotRequired;

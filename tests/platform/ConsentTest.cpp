@@ -17,6 +17,8 @@
 #include "engine/Localization.h"
 #include "engine/Settings.h"
 #include "framework/MainThreadDispatcher.h"
+#include "framework/DataManager.h"
+#include "framework/Transaction.h"
 #include "platform/AdvertisingIdHelper.h"
 #include "platform/GppDecoder.h"
 #include "platform/PrivacyHelper.h"
@@ -208,6 +210,80 @@ TEST_F(Consent, TheOptionsScreenOffersThePrivacyOptionsOnlyWhenTheSdkRequiresIt)
     EXPECT_FALSE(PrivacyHelper::PlayerNeedsToConfirmNativePermission());
     sdks.Consent->OptionsRequirement = sdk::PrivacyOptionsRequirement::Required;
     EXPECT_TRUE(PrivacyHelper::PlayerNeedsToConfirmNativePermission());
+}
+
+// The answer of the tracking-authorisation prompt (reached through the
+// consent SDK's prompt; this platform never shows one): the status, one
+// event, and the privacy option's items and preference.
+TEST(TrackingAuthorization, TheAnswerSelectsThePrivacyOption) {
+    struct Case {
+        const char* Name;
+        int Status;
+        std::optional<std::string> Authorized, Declined;  // the ids asked with
+        std::int32_t TailoredHeld, DeclinedHeld;
+        const char* Event;
+        std::vector<std::string> Executed;
+        std::optional<std::string> Option;
+        std::int32_t TailoredAfter, DeclinedAfter;
+    };
+    const std::vector<Case> cases = {
+        {"authorised, nothing held", 3, "PrivacyTailored", "PrivacyDeclined", 0, 0, "IOSAfterTailoredAuthorized",
+         {"buy PrivacyTailored 1"}, "tailored", 1, 0},
+        {"authorised, both held", 3, "PrivacyTailored", "PrivacyDeclined", 1, 2, "IOSAfterTailoredAuthorized",
+         {"consume PrivacyDeclined 2"}, "tailored", 1, 0},
+        {"denied, tailored held", 2, "PrivacyTailored", "PrivacyDeclined", 1, 0, "IOSAfterTailoredDenied",
+         {"consume PrivacyTailored 1", "buy PrivacyDeclined 1"}, "native", 0, 1},
+        {"not determined counts as denied", 0, "PrivacyTailored", "PrivacyDeclined", 0, 0, "IOSAfterTailoredDenied",
+         {"buy PrivacyDeclined 1"}, "native", 0, 1},
+        {"denied without a declined id", 1, "PrivacyTailored", std::nullopt, 1, 1, "IOSAfterTailoredDenied",
+         {"consume PrivacyTailored 1", "consume PrivacyDeclined 1"}, std::nullopt, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        PrivacyHelper::Reset();
+        testsupport::StartupHarness h;
+        h.Definitions = R"({"Gem": {}, "Coin": {"Cost": {"Type": "Gem", "Amount": 0}},
+            "PrivacyTailored": {"Cost": {"Type": "Gem", "Amount": 0}, "Properties": {"Privacy": "tailored"}},
+            "PrivacyDeclined": {"Cost": {"Type": "Gem", "Amount": 0}, "Properties": {"Privacy": "native"}}})";
+        h.Network.SetReady(true);
+        h.StartMain();
+        ASSERT_TRUE(h.StepUntilState(pryl::GameLoadingState::RUNNING));
+        auto& data = *h.Main().DataManager();
+        if (c.TailoredHeld > 0) {
+            ASSERT_TRUE(data.ExecuteTransaction("PrivacyTailored", true, false, c.TailoredHeld));
+        }
+        if (c.DeclinedHeld > 0) {
+            ASSERT_TRUE(data.ExecuteTransaction("PrivacyDeclined", true, false, c.DeclinedHeld));
+        }
+        auto& prefs = engine::Settings::Main();
+        prefs.SetString(PrivacyHelper::PrivacyOptionKey, "earlier");
+        const std::size_t logged = data.CurrentData->LoggedTransactions.size();
+        const std::size_t reported = h.Tracking.Provider->Calls().size();
+
+        PrivacyHelper::SelectPrivacyOption(c.Authorized, c.Declined);
+        ASSERT_EQ(h.Sdks.Consent->TrackingPrompt.Pending(), 1u) << "the prompt is asked";
+        EXPECT_EQ(h.Sdks.Consent->FormsShown(), 0);
+        ASSERT_TRUE(h.Sdks.Consent->TrackingPrompt.DeliverNext(c.Status));
+
+        EXPECT_EQ(prefs.GetInt(PrivacyHelper::IOS14ConsentStatusKey, -1), c.Status);
+        std::vector<std::string> events;
+        const auto calls = h.Tracking.Provider->Calls();
+        for (std::size_t i = reported; i < calls.size(); ++i)
+            if (calls[i].starts_with("Event IOSAfter")) events.push_back(calls[i]);
+        EXPECT_EQ(events, std::vector<std::string>{std::string("Event ") + c.Event});
+        std::vector<std::string> executed;
+        const auto& log = data.CurrentData->LoggedTransactions;
+        for (std::size_t i = logged; i < log.size(); ++i)
+            executed.push_back(std::string(log[i]->IsBuy() ? "buy " : "consume ") + log[i]->TransactionId.value_or("") +
+                               " " + std::to_string(log[i]->Amount));
+        EXPECT_EQ(executed, c.Executed);
+        EXPECT_EQ(prefs.HasKey(PrivacyHelper::PrivacyOptionKey), c.Option.has_value());
+        if (c.Option) {
+            EXPECT_EQ(prefs.GetString(PrivacyHelper::PrivacyOptionKey, ""), *c.Option);
+        }
+        EXPECT_EQ(data.GetItemAmount("PrivacyTailored"), c.TailoredAfter);
+        EXPECT_EQ(data.GetItemAmount("PrivacyDeclined"), c.DeclinedAfter);
+    }
 }
 
 TEST(ConsentInTheGame, AConsentChangeRefetchesTheAdvertisingId) {

@@ -65,6 +65,15 @@ public:
     void SetChoiceInForm(std::optional<ConsentChoice> choice);
     int FormsShown() const { return formsShown.load(); }
 
+    // The tracking-authorisation prompt: waits for the player (the test
+    // delivers a status) unless scripted otherwise.
+    ScriptedReply<int> TrackingPrompt{0, ReplyMode::Later};
+    void RequestTrackingAuthorization(TrackingAuthorizationCallback answered) override {
+        TrackingPrompt.Reply([answered = std::move(answered)](const int& status) {
+            if (answered) answered(status);
+        });
+    }
+
     // What the SDK says about offering the privacy options.
     std::atomic<sdk::PrivacyOptionsRequirement> OptionsRequirement{sdk::PrivacyOptionsRequirement::NotRequired};
     sdk::PrivacyOptionsRequirement PrivacyOptionsRequirementStatus() const override {
