@@ -5,6 +5,13 @@
 
 namespace engine {
 
+EnabledFlag& EnabledFlag::operator=(bool v) {
+    if (value == v) return *this;
+    value = v;
+    if (owner && owner->owner) owner->engine().RefreshEnabled(*owner);
+    return *this;
+}
+
 Engine& Component::engine() const { return owner->GetEngine(); }
 
 RoutineHandle Component::StartRoutine(Routine routine) {

@@ -11,11 +11,12 @@
 //   3. step routines;
 //   4. poll HTTP;
 //   5. advance tweens;
-//   6. destroy what was destroyed during the frame.
+//   6. run what waits for the end of the frame (AtEndOfFrame);
+//   7. destroy what was destroyed during the frame.
 // Step 1 starts only components that were there when the frame began, so a
 // component added during a frame starts on the next one and is never updated
 // before its Start. Objects and components may be created and destroyed from
-// any callback: destroys are queued and done in step 6.
+// any callback: destroys are queued and done in step 7.
 //
 // The application events go to the live components of active objects, in the
 // order they were added. Exceptions thrown by component callbacks are logged
@@ -45,8 +46,17 @@ public:
 
     static Engine* Instance();
 
-    GameObject& CreateGameObject(std::string name);
+    // The scene new objects belong to.
+    std::string SceneName = "Main";
+
+    // A new object, a root or the last child of `parent`.
+    GameObject& CreateGameObject(std::string name, GameObject* parent = nullptr);
     GameObject* Find(const std::string& name) const;
+    // A copy of `original` and its descendants: names, activity, local
+    // transforms, and every component that copies (Component::Clone), Awake
+    // and OnEnable running once the whole copy stands. The copy is a root, or
+    // the last child of `parent`, with the original's local values.
+    GameObject& Instantiate(const GameObject& original, GameObject* parent = nullptr);
     // Destroyed at the end of the frame. Called from outside the engine (not
     // from a callback, a routine or a tween), it happens at once; asked for
     // from inside one outside a frame (an Awake, a routine's first run), at
@@ -56,6 +66,11 @@ public:
     // A negative or non-finite delta counts as 0. Not re-entrant: a Frame
     // called from inside a frame is refused with an error.
     void Frame(float deltaTime);
+
+    // Runs fn once at the end of the current frame (after the tweens), or of
+    // the next one when called outside a frame. Dropped when the owner (a
+    // component) is destroyed first.
+    void AtEndOfFrame(std::function<void()> fn, const void* owner = nullptr);
 
     void SendApplicationPause(bool paused);
     void SendApplicationFocus(bool focused);
@@ -89,6 +104,8 @@ public:
 
 private:
     friend class GameObject;
+    friend class ActiveFlag;
+    friend class EnabledFlag;
     // Engine code calling into components: destroys wait until it has ended.
     struct CallScope {
         explicit CallScope(Engine& e) : engine(e) { ++engine.callDepth; }
@@ -98,6 +115,12 @@ private:
         Engine& engine;
     };
     void Register(Component& c);
+    // Calls OnEnable or OnDisable where the state changed.
+    void RefreshEnabled(Component& c);
+    void RefreshEnabled(GameObject& go);
+    void ParentChanged(GameObject& go);
+    void DoomTree(GameObject& go);
+    void RunEndOfFrame();
     void DestroyComponent(Component& c);
     void Doom(Component& c);
     void FlushDestroys();
@@ -110,6 +133,7 @@ private:
     std::vector<Component*> components;
     std::vector<Component*> doomed;
     std::vector<GameObject*> doomedObjects;
+    std::vector<std::pair<const void*, std::function<void()>>> endOfFrame;
     int callDepth = 0;
     bool flushing = false;
     RoutineScheduler routines;

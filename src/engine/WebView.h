@@ -6,13 +6,9 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/Geometry.h"
 
 namespace engine {
-
-struct Rect {
-    float x = 0, y = 0, width = 0, height = 0;
-    bool operator==(const Rect&) const = default;
-};
 
 class WebView : public Component {
 public:

@@ -187,11 +187,11 @@ void PopupManager::UpdatePopups() {
         const bool open = popupStack.Contains(definition.Name);
         if (definition.UseOffset) {
             target.Active = true;
-            target.Position = open ? centre : ParkingPosition;
+            target.LocalPosition = open ? centre : ParkingPosition;
         } else {
             target.Active = open;
         }
-        if (target.Active && target.Position.x < ParkingPosition.x && definition.UseDefaultBlocker && DefaultBlocker)
+        if (target.Active && target.LocalPosition.x < ParkingPosition.x && definition.UseDefaultBlocker && DefaultBlocker)
             DefaultBlocker->Active = true;
     }
 }

@@ -36,10 +36,13 @@
 namespace engine {
 class GameObject;
 }
+namespace engine::binding {
+class ContextHolder;
+}
 
 namespace pryl {
 
-class ContextHolder;
+using ContextHolder = engine::binding::ContextHolder;
 
 class PopupManager : public engine::Component {
 public:

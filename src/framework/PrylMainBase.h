@@ -15,9 +15,13 @@
 #include "framework/MetaData.h"
 #include "framework/PrylMain.h"
 
+namespace engine::binding {
+class ContextHolder;
+}
+
 namespace pryl {
 
-class ContextHolder;
+using ContextHolder = engine::binding::ContextHolder;
 class LoadingContext;
 class RootContext;
 class SerializedSaveType;

@@ -9,8 +9,11 @@ namespace engine {
 class GameObject;
 }
 
-namespace pryl {
+namespace engine::binding {
 class ContextHolder;
+}
+namespace pryl {
+using ContextHolder = engine::binding::ContextHolder;
 }
 
 namespace kaz {

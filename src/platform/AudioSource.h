@@ -1,22 +1,7 @@
 #pragma once
-// A scene component that plays sound. There is no audio device here; the
-// component carries the mute flag the platform manager sets on every source
-// of the scene while a video ad runs. Main thread only.
-#include <vector>
-
-#include "engine/Component.h"
+// The scene's sound sources are the engine's.
+#include "engine/AudioSource.h"
 
 namespace pryl {
-
-class AudioSource : public engine::Component {
-public:
-    AudioSource();
-    ~AudioSource() override;
-
-    bool Mute = false;
-
-    // Every live source, in the order they were made.
-    static const std::vector<AudioSource*>& All();
-};
-
+using AudioSource = engine::AudioSource;
 }  // namespace pryl

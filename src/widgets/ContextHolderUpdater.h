@@ -5,9 +5,13 @@
 // whose models no parent screen model ticks.
 #include "engine/Component.h"
 
+namespace engine::binding {
+class ContextHolder;
+}
+
 namespace pryl {
 
-class ContextHolder;
+using ContextHolder = engine::binding::ContextHolder;
 
 class ContextHolderUpdater : public engine::Component {
 public:

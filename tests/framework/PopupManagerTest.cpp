@@ -140,15 +140,15 @@ protected:
 TEST_F(PopupSceneLayout, AnOffsetPopupIsCentredOpenAndParkedClosed) {
     auto& view = scene.AddPopup({.Name = "Offset", .Path = "Offset", .UseDefaultBlocker = true, .UseOffset = true});
     EXPECT_TRUE(view.Active);
-    EXPECT_EQ(view.Position, (engine::Vector3{10000, 10000, 0}));
+    EXPECT_EQ(view.LocalPosition, (engine::Vector3{10000, 10000, 0}));
 
     popups.OpenPopup("Offset", nullptr);
-    EXPECT_EQ(view.Position, (engine::Vector3{540, 1200, 0}));  // halves rounded toward 0
+    EXPECT_EQ(view.LocalPosition, (engine::Vector3{540, 1200, 0}));  // halves rounded toward 0
     EXPECT_TRUE(popups.DefaultBlocker->Active);
 
     popups.ClosePopup("Offset");
     EXPECT_TRUE(view.Active);
-    EXPECT_EQ(view.Position, (engine::Vector3{10000, 10000, 0}));
+    EXPECT_EQ(view.LocalPosition, (engine::Vector3{10000, 10000, 0}));
     EXPECT_FALSE(popups.DefaultBlocker->Active);  // a parked popup shows no blocker
 }
 

@@ -42,7 +42,7 @@ engine::GameObject& PopupScene::View(const std::string& popup) const {
 
 bool PopupScene::IsShown(const std::string& popup) const {
     const auto& view = View(popup);
-    return view.Active && view.Position.x < 10000;
+    return view.Active && view.LocalPosition.x < 10000;
 }
 
 }  // namespace testsupport

@@ -1,6 +1,8 @@
 #pragma once
 // A bindable list. It notifies inserts, removals and clears, each with its index.
+#include <any>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,10 +19,23 @@ struct CollectionChange {
     size_t Index;
 };
 
-template <class T>
-class Collection : public Member {
+// What every collection offers whatever its element type: its changes, and
+// its elements as held and as contexts.
+class CollectionBase : public Member {
 public:
-    Collection(Context* owner, std::string name) : Member(owner, std::move(name), MemberKind::Collection) {}
+    CollectionBase(Context* owner, std::string name) : Member(owner, std::move(name), MemberKind::Collection) {}
+
+    Signal<const CollectionChange&> CollectionChanged;
+
+    virtual std::any ElementValue(size_t i) const = 0;
+    // The element as a shared context; null for other elements.
+    virtual std::shared_ptr<Context> SharedElementContext(size_t i) const = 0;
+};
+
+template <class T>
+class Collection : public CollectionBase {
+public:
+    Collection(Context* owner, std::string name) : CollectionBase(owner, std::move(name)) {}
 
     size_t size() const { return items.size(); }
     bool empty() const { return items.empty(); }
@@ -51,8 +66,6 @@ public:
         Notify({CollectionChangeKind::Clear, 0});
     }
 
-    Signal<const CollectionChange&> CollectionChanged;
-
     Json Inspect(int depth) const override {
         Json a = Json::array();
         for (const auto& e : items) a.push_back(InspectValue(e, depth));
@@ -60,6 +73,10 @@ public:
     }
     size_t Count() const override { return items.size(); }
     Context* ElementContext(size_t i) const override { return i < items.size() ? AsContext(items[i]) : nullptr; }
+    std::any ElementValue(size_t i) const override { return i < items.size() ? std::any(items[i]) : std::any(); }
+    std::shared_ptr<Context> SharedElementContext(size_t i) const override {
+        return i < items.size() ? AsSharedContext(items[i]) : nullptr;
+    }
 
 private:
     void Notify(CollectionChange change) {

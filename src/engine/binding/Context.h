@@ -3,7 +3,9 @@
 // registers its bindable members (properties, collections, commands) in the
 // order they are declared; views and the host find them by path ("A.B",
 // "List.3.C") and "tap a button" by invoking a command.
+#include <any>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +34,11 @@ public:
     virtual Json Inspect(int depth) const = 0;
     // The context a property holds, or nullptr.
     virtual Context* ChildContext() const { return nullptr; }
+    // The same, shared; null also for a context held by a plain pointer.
+    virtual std::shared_ptr<Context> SharedContext() const { return nullptr; }
+    // A property's value as it is held (components that bind by path read it
+    // this way); empty for other members.
+    virtual std::any Value() const { return {}; }
     // Elements of a collection.
     virtual size_t Count() const { return 0; }
     virtual Context* ElementContext(size_t) const { return nullptr; }

@@ -32,6 +32,12 @@ Context* AsContext(const T& v) {
 }
 
 template <class T>
+std::shared_ptr<Context> AsSharedContext(const T& v) {
+    if constexpr (IsContextPointer<T>::value && !std::is_pointer_v<T>) return v;
+    else return nullptr;
+}
+
+template <class T>
 Json InspectValue(const T& v, int depth) {
     if constexpr (IsContextPointer<T>::value) {
         return InspectContext(AsContext(v), depth);

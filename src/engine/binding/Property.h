@@ -41,6 +41,8 @@ public:
 
     Json Inspect(int depth) const override { return InspectValue(value, depth); }
     Context* ChildContext() const override { return AsContext(value); }
+    std::shared_ptr<Context> SharedContext() const override { return AsSharedContext(value); }
+    std::any Value() const override { return value; }
 
 private:
     T value;
