@@ -1,9 +1,13 @@
 #include "widgets/SoundManager.h"
 
+#include <limits>
 
+#include "engine/AudioSource.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/OrderedMap.h"
+#include "engine/Resources.h"
 
 namespace pryl {
 
@@ -11,46 +15,69 @@ namespace {
 
 SoundManager* current = nullptr;
 
-engine::OrderedMap<std::string, bool>& clips() {
-    static engine::OrderedMap<std::string, bool> registered;
-    return registered;
+struct Timers {
+    engine::OrderedMap<std::string, SoundManager::SoundData> byClip;
+    // The frame the timers last grew in: two managers in one frame count it once.
+    long long grownInFrame = -1;
+};
+
+Timers& timers() {
+    static Timers t;
+    return t;
 }
+
+engine::OrderedMap<std::string, SoundManager::SoundData>& lastPlayed() { return timers().byClip; }
 
 }  // namespace
 
-void SoundManager::AddClip(const std::string& name) { clips().Set(name, true); }
-
-bool SoundManager::HasClip(const std::string& name) { return clips().Contains(name); }
-
-void SoundManager::ClearClips() { clips().Clear(); }
-
 SoundManager* SoundManager::Instance() { return current; }
+
+void SoundManager::ResetTimers() { timers() = Timers{}; }
+
+SoundManager::SoundManager() { current = this; }
 
 SoundManager::~SoundManager() {
     if (current == this) current = nullptr;
 }
 
-void SoundManager::Awake() { current = this; }
+void SoundManager::Start() { source = gameObject().GetComponent<engine::AudioSource>(); }
 
 void SoundManager::OnDestroy() {
     if (current == this) current = nullptr;
 }
 
-bool SoundManager::active() const { return Enabled && !Destroyed() && gameObject().Active; }
+bool SoundManager::playing() const { return IsActiveAndEnabled(); }
 
-void SoundManager::PlaySound(const std::string& sound) {
-    if (!HasClip(sound)) {
-        engine::Log::Warning("Sound not found: " + sound);
-        return;
+void SoundManager::Update(float) {
+    if (timers().grownInFrame == engine().FrameCount()) return;
+    timers().grownInFrame = engine().FrameCount();
+    // Real time: a slowed or paused game does not slow the sound down.
+    const float dt = engine().UnscaledDeltaTime();
+    for (auto& [name, data] : lastPlayed()) {
+        const float grown = data.timeSinceLastPlay + dt;
+        data.timeSinceLastPlay = grown < std::numeric_limits<float>::max() ? grown : std::numeric_limits<float>::max();
     }
-    if (current && current->active()) current->play(sound);
 }
 
-void SoundManager::play(const std::string& sound) {
-    double now = engine().GetClock().RealtimeSinceStartup();
-    if (const double* last = lastPlayed.Find(sound); last && !(now - *last > REPEAT_INTERVAL)) return;
-    lastPlayed.Set(sound, now);
-    played.push_back(sound);
+void SoundManager::PlaySound(const std::string& name) {
+    engine::AudioClipHandle clip = engine::Resources::LoadAudioClip(name);
+    if (!clip) {
+        engine::Log::Warning("Sound not found: " + name);
+        return;
+    }
+    PlaySound(clip);
+}
+
+void SoundManager::PlaySound(const engine::AudioClipHandle& clip) {
+    if (!clip) return;
+    SoundData* data = lastPlayed().Find(clip->Name);
+    if (!data) data = &lastPlayed().Set(clip->Name, {std::numeric_limits<float>::max()});
+    if (!current || !current->playing() || !(data->timeSinceLastPlay > TIME_BETWEEN_SOUNDS)) return;
+    if (current->source) {
+        current->source->PlayOneShot(clip);
+        current->played.push_back(clip->Name);
+    }
+    data->timeSinceLastPlay = 0;
 }
 
 }  // namespace pryl

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "engine/Assets.h"
+#include "engine/AudioSource.h"
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "engine/Settings.h"
 #include "framework/Constants.h"
 #include "framework/MainThreadDispatcher.h"
@@ -126,8 +128,11 @@ TEST_F(QelBonusManagerTest, SwitchingTheModeLetsTheOtherTimersRunFromWhereTheySt
 TEST_F(QelBonusManagerTest, ReachedAchievementPlaysUnlockAndIsAnnounced) {
     auto constants = Mode(false);
     testsupport::FrameHarness harness;
-    auto& sound = harness.Engine().CreateGameObject("Sound").AddComponent<pryl::SoundManager>();
-    pryl::SoundManager::AddClip("Unlock");
+    auto& soundObject = harness.Engine().CreateGameObject("Sound");
+    soundObject.AddComponent<engine::AudioSource>();
+    auto& sound = soundObject.AddComponent<pryl::SoundManager>();
+    harness.Step();
+    engine::Resources::AddAudioClip("Unlock");
     QelBonusManager manager(nullptr, &Save);
     std::vector<std::shared_ptr<pryl::AchievementDefinition>> announced;
     auto connection = manager.AchievementReached.Connect(
@@ -135,7 +140,8 @@ TEST_F(QelBonusManagerTest, ReachedAchievementPlaysUnlockAndIsAnnounced) {
 
     auto achievement = qel::Definitions::ACHIEVEMENTS.front();
     manager.onAchievementUnlockedCallback(achievement);
-    pryl::SoundManager::ClearClips();
+    engine::Resources::Clear();
+    pryl::SoundManager::ResetTimers();
     EXPECT_EQ(sound.Played(), (std::vector<std::string>{"Unlock"}));
     EXPECT_EQ(announced, (std::vector<std::shared_ptr<pryl::AchievementDefinition>>{achievement}));
 }
