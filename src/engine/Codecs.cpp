@@ -3,8 +3,10 @@
 #include <openssl/evp.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <climits>
+#include <cstdint>
 #include <memory>
 
 namespace engine {
@@ -61,13 +63,26 @@ std::optional<std::string> GzipCompress(std::string_view bytes) {
     return out;
 }
 
-std::optional<std::string> GzipDecompress(std::string_view bytes, std::size_t maxSize) {
-    if (bytes.empty()) return std::nullopt;
+std::optional<std::string> GzipDecompress(std::string_view bytes, std::size_t maxSize, std::string* error) {
+    auto fail = [error](const std::string& why) -> std::optional<std::string> {
+        if (error) *error = why;
+        return std::nullopt;
+    };
+    constexpr const char* damaged = "the data is not a complete gzip stream";
+    if (bytes.empty()) return fail(damaged);
     z_stream zs{};
-    if (inflateInit2(&zs, gzipWindowBits) != Z_OK) return std::nullopt;
+    if (inflateInit2(&zs, gzipWindowBits) != Z_OK) return fail("the gzip decompressor could not be set up");
     std::unique_ptr<z_stream, int (*)(z_stream*)> guard(&zs, inflateEnd);
 
     std::string out;
+    // The trailer's size of the last member, as a hint: never more than the
+    // bound, nor than deflate can expand the input to (1032 to 1).
+    if (bytes.size() >= 18) {
+        const auto* tail = reinterpret_cast<const unsigned char*>(bytes.data() + bytes.size() - 4);
+        const std::size_t stated = tail[0] | tail[1] << 8 | tail[2] << 16 | static_cast<std::size_t>(tail[3]) << 24;
+        const std::size_t possible = bytes.size() > SIZE_MAX / 1032 ? SIZE_MAX : bytes.size() * 1032;
+        out.reserve(std::min({stated, maxSize, possible}));
+    }
     std::array<unsigned char, chunk> buffer;
     const auto* next = reinterpret_cast<const Bytef*>(bytes.data());
     size_t remaining = bytes.size();
@@ -82,22 +97,23 @@ std::optional<std::string> GzipDecompress(std::string_view bytes, std::size_t ma
         zs.avail_out = static_cast<uInt>(buffer.size());
         int status = inflate(&zs, Z_NO_FLUSH);
         size_t produced = buffer.size() - zs.avail_out;
-        if (out.size() + produced > maxSize) return std::nullopt;
+        if (out.size() + produced > maxSize)
+            return fail("the data is larger than " + std::to_string(maxSize) + " bytes once decompressed");
         out.append(reinterpret_cast<const char*>(buffer.data()), produced);
 
         if (status == Z_STREAM_END) {
             if (zs.avail_in == 0 && remaining == 0) return out;
             // Another member follows; anything that is not one fails in inflate.
-            if (inflateReset(&zs) != Z_OK) return std::nullopt;
+            if (inflateReset(&zs) != Z_OK) return fail(damaged);
             continue;
         }
         if (status == Z_BUF_ERROR) {
             // No progress without more input: go on only if there is more.
             if (zs.avail_in == 0 && remaining > 0) continue;
-            return std::nullopt;  // the input ended inside the stream
+            return fail(damaged);  // the input ended inside the stream
         }
-        if (status != Z_OK) return std::nullopt;  // Z_DATA_ERROR, Z_NEED_DICT, Z_MEM_ERROR
-        if (zs.avail_in == 0 && remaining == 0 && produced == 0) return std::nullopt;
+        if (status != Z_OK) return fail(damaged);  // Z_DATA_ERROR, Z_NEED_DICT, Z_MEM_ERROR
+        if (zs.avail_in == 0 && remaining == 0 && produced == 0) return fail(damaged);
     }
 }
 

@@ -17,14 +17,16 @@ std::string Md5Hex(std::string_view bytes);
 std::optional<std::string> GzipCompress(std::string_view bytes);
 
 // Largest output GzipDecompress produces by default.
-inline constexpr std::size_t DefaultMaxDecompressedSize = 256u * 1024u * 1024u;
+inline constexpr std::size_t DefaultMaxDecompressedSize = 32u * 1024u * 1024u;
 
 // The bytes of one gzip stream, or of several concatenated members. nullopt
 // for anything else: not gzip, damaged or truncated data, a wrong checksum,
 // trailing bytes that are no gzip member, or output beyond maxSize (so a small
-// hostile input cannot exhaust memory).
-std::optional<std::string> GzipDecompress(std::string_view bytes,
-                                          std::size_t maxSize = DefaultMaxDecompressedSize);
+// hostile input cannot exhaust memory: the output buffer never grows past
+// maxSize, nor past what the input can expand to). `error`, when given, says
+// which.
+std::optional<std::string> GzipDecompress(std::string_view bytes, std::size_t maxSize = DefaultMaxDecompressedSize,
+                                          std::string* error = nullptr);
 
 // Standard alphabet ("+", "/"), "=" padding, no line breaks.
 std::string Base64Encode(std::string_view bytes);

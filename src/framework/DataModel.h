@@ -34,6 +34,9 @@ public:
     TransactionList TransactionsFromServer;
     // The save root (a CoreData<T> at run time).
     std::shared_ptr<SerializedSaveType> Savedata;
+    // The save file the records were read from ("save.dat" or "save.dat.bak");
+    // empty when none was read. Never written.
+    std::string LoadedFrom;
 
     const Inventory& Items() const { return items; }
     // For the transaction engine, which stores the stacks it creates.

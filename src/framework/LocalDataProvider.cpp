@@ -1,18 +1,12 @@
 #include "framework/LocalDataProvider.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <atomic>
+#include <array>
 #include <cerrno>
-#include <cstring>
 #include <exception>
-#include <fstream>
-#include <sstream>
-#include <system_error>
 #include <utility>
 
 #include "engine/Assets.h"
+#include "engine/Files.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Profile.h"
@@ -25,97 +19,98 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int NoInterruption = -1;
-std::atomic<int> interruptAt{NoInterruption};
+using engine::Files;
+using engine::FileStatus;
 
-bool InterruptedAt(LocalDataProvider::WriteStage stage) { return interruptAt.load() == static_cast<int>(stage); }
-
-struct FileError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-std::string ErrnoText(const std::string& what, const fs::path& path) {
-    return what + " " + path.string() + ": " + std::strerror(errno);
-}
-
-// Writes the bytes as the whole file and makes them durable before it returns.
-void WriteWholeFile(const fs::path& path, std::string_view bytes) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) throw FileError(ErrnoText("cannot create", path));
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            std::string text = ErrnoText("cannot write", path);
-            ::close(fd);
-            throw FileError(text);
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0) {
-        std::string text = ErrnoText("cannot flush", path);
-        ::close(fd);
-        throw FileError(text);
-    }
-    if (::close(fd) != 0) throw FileError(ErrnoText("cannot close", path));
-}
-
-std::string ReadWholeFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw FileError("Could not find file '" + path.string() + "'");
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) throw FileError("cannot read " + path.string());
-    return buffer.str();
-}
-
-void RenameInto(const fs::path& from, const fs::path& to) {
-    std::error_code ec;
-    fs::rename(from, to, ec);
-    if (ec) throw FileError("cannot rename " + from.string() + " to " + to.string() + ": " + ec.message());
-}
-
-void RemoveIfPresent(const fs::path& path) {
-    std::error_code ec;
-    fs::remove(path, ec);
-}
-
-bool Exists(const fs::path& path) {
-    std::error_code ec;
-    return fs::exists(path, ec);
-}
-
-// Copies a file by writing a temporary copy beside the target and renaming
-// it over, so the target is either the old file or the whole new one.
-void CopyOver(const fs::path& from, const fs::path& to) {
-    fs::path tmp = to;
-    tmp += ".tmp";
-    try {
-        WriteWholeFile(tmp, ReadWholeFile(from));
-        RenameInto(tmp, to);
-    } catch (...) {
-        RemoveIfPresent(tmp);
-        throw;
-    }
-}
+// Largest stored text read back (Base64 of at most the largest plain text,
+// SerializationHelper::MaxPlainTextBytes, even if it did not compress).
+constexpr std::size_t MaxStoredBytes = SerializationHelper::MaxPlainTextBytes / 3 * 4 + 4096;
+// A hash file holds 32 characters; anything much longer is not one.
+constexpr std::size_t MaxHashBytes = 4096;
+// Pairs kept aside per file name: F.damaged, F.damaged.2, F.damaged.3.
+constexpr int DamagedGenerations = 3;
 
 fs::path WithSuffix(fs::path p, std::string_view suffix) {
     p += std::string(suffix);
     return p;
 }
 
-// Keeps a pair that failed to load where it cannot be overwritten by the
-// next save. Moving fails quietly: the pair then stays where it is.
+// The reading failure as the load reports it.
+std::string ReadFailureText(const FileStatus& status, const fs::path& path) {
+    if (status.Error == ENOENT) return "Could not find file '" + path.string() + "'";
+    return status.Text;
+}
+
+// Whether the pair on disk is whole: the data file and a hash file that
+// matches it. `stored` gets the data when it is.
+bool PairVerifies(const fs::path& path, const fs::path& hashPath, std::string* stored = nullptr) {
+    std::string hashText;
+    std::string text;
+    if (!Files::ReadRegular(hashPath, MaxHashBytes, hashText).Ok()) return false;
+    if (!Files::ReadRegular(path, MaxStoredBytes, text).Ok()) return false;
+    if (text.empty() || SerializationHelper::Hash(text, SerializationHelper::IntegritySalt()) != hashText) return false;
+    if (stored) *stored = std::move(text);
+    return true;
+}
+
+// A second name for a file that is never written in place: a hard link, or
+// a durable copy where the storage has none.
+FileStatus CopyForBackup(const fs::path& from, const fs::path& to) {
+    if (auto removed = Files::Remove(to); !removed.Ok()) return removed;
+    if (Files::Link(from, to).Ok()) return FileStatus::Success();
+    std::string bytes;
+    if (auto read = Files::ReadRegular(from, MaxStoredBytes, bytes); !read.Ok()) return read;
+    return Files::WriteDurable(to, bytes);
+}
+
+fs::path Generation(const fs::path& p, int generation) {
+    return WithSuffix(p, generation == 1 ? std::string(".damaged") : ".damaged." + std::to_string(generation));
+}
+
+// Same content, or both absent.
+bool SameFile(const fs::path& a, const fs::path& b) {
+    const bool hasA = Files::Present(a);
+    const bool hasB = Files::Present(b);
+    if (!hasA || !hasB) return hasA == hasB;
+    std::string left;
+    std::string right;
+    return Files::ReadRegular(a, MaxStoredBytes, left).Ok() && Files::ReadRegular(b, MaxStoredBytes, right).Ok() &&
+           left == right;
+}
+
+// Keeps a pair that failed to load where no save rotates it away: moved (or,
+// when it stays in place, copied) to F.damaged and F.hash.damaged. Earlier
+// pairs kept aside move down to .damaged.2 and .damaged.3, the oldest goes;
+// a pair identical to the newest kept one is not kept twice. Failures only
+// log: the pair then stays where it is.
 void SetAside(const fs::path& path, const fs::path& hashPath, bool keepOriginals) {
-    for (const auto& p : {path, hashPath}) {
-        if (!Exists(p)) continue;
-        fs::path aside = WithSuffix(p, ".damaged");
-        std::error_code ec;
-        if (keepOriginals) fs::copy_file(p, aside, fs::copy_options::overwrite_existing, ec);
-        else fs::rename(p, aside, ec);
-        if (ec) engine::Log::Warning("Could not keep " + p.filename().string() + " aside: " + ec.message());
+    if (!Files::Present(path) && !Files::Present(hashPath)) return;
+    const std::array<fs::path, 2> pair{path, hashPath};
+    const bool alreadyKept = SameFile(path, Generation(path, 1)) && SameFile(hashPath, Generation(hashPath, 1));
+    if (alreadyKept) {
+        if (!keepOriginals)
+            for (const auto& p : pair) Files::Remove(p);
+        return;
     }
+    for (int generation = DamagedGenerations - 1; generation >= 1; --generation) {
+        for (const auto& p : pair) {
+            const fs::path older = Generation(p, generation + 1);
+            const fs::path newer = Generation(p, generation);
+            // Both files of a generation move together, also when one is missing.
+            FileStatus moved = Files::Present(newer) ? Files::Rename(newer, older) : Files::Remove(older);
+            if (!moved.Ok()) engine::Log::Warning("Could not keep an older damaged save: " + moved.Text);
+        }
+    }
+    for (const auto& p : pair) {
+        if (!Files::Present(p)) continue;
+        const fs::path aside = Generation(p, 1);
+        FileStatus kept = FileStatus::Success();
+        if (!keepOriginals) kept = Files::Rename(p, aside);
+        else if (Files::IsRegular(p)) kept = CopyForBackup(p, aside);
+        if (!kept.Ok())
+            engine::Log::Warning("Could not keep " + p.filename().string() + " aside: " + kept.Text);
+    }
+    Files::SyncFolder(path.parent_path());
 }
 
 bool EndsWith(std::string_view s, std::string_view suffix) {
@@ -137,7 +132,8 @@ struct LoadedRecords {
     std::shared_ptr<IdentData> Base;
 };
 
-LoadedRecords Decode(const std::string& stored, const LocalDataProvider::SaveRootFactory& makeRoot) {
+LoadedRecords Decode(const std::string& stored, const LocalDataProvider::SaveRootFactory& makeRoot,
+                     const LocalDataProvider::SaveRootCheck& check) {
     std::string reason;
     auto plain = SerializationHelper::Unzip(stored, &reason);
     if (!plain) throw engine::JsonError(reason);
@@ -152,10 +148,12 @@ LoadedRecords Decode(const std::string& stored, const LocalDataProvider::SaveRoo
 
     LoadedRecords records;
     auto root = parse(pieces[0], "save root");
-    if (!root.is_null()) {
-        records.Savedata = makeRoot();
-        records.Savedata->ReadJson(root);
-    }
+    // A save always has its root: without one it would start a new game.
+    if (root.is_null()) throw engine::JsonError("the save root is null");
+    records.Savedata = makeRoot();
+    records.Savedata->ReadJson(root);
+    if (check)
+        if (auto refused = check(*records.Savedata)) throw engine::JsonError(*refused);
     if (pieces.size() > 1) engine::json::FromJson(parse(pieces[1], "transactions"), records.Transactions);
     if (pieces.size() > 2) {
         Inventory items;
@@ -178,19 +176,23 @@ LoadedRecords Decode(const std::string& stored, const LocalDataProvider::SaveRoo
 
 fs::path LocalDataProvider::getFullPath(const std::string& filename) { return engine::Profile::DataPath() / filename; }
 
-void LocalDataProvider::deleteFile(const std::string& filename) {
-    fs::path path = getFullPath(filename);
-    if (Exists(path)) RemoveIfPresent(path);
-}
-
-void LocalDataProvider::InterruptWritesAt(std::optional<WriteStage> stage) {
-    interruptAt.store(stage ? static_cast<int>(*stage) : NoInterruption);
-}
+void LocalDataProvider::deleteFile(const std::string& filename) { Files::Remove(getFullPath(filename)); }
 
 std::uint64_t LocalDataProvider::takeSnapshot(const std::string& filename) {
     return ++snapshotsTaken.GetOrInsert(filename);
 }
 
+// The order keeps one whole pair on disk at every moment, the last completed
+// save or the one before it, whatever point a crash (or a second crash in
+// the next save) hits:
+//   1. the new pair is written beside the current one (F.tmp, F.hash.tmp);
+//   2. only a current pair that verifies becomes the backup pair (each file
+//      linked or copied to a temporary name, then both renamed), so a torn
+//      or damaged pair never replaces a good backup;
+//   3. the new pair is renamed into place.
+// Each step's renames are made durable by syncing the folder before the
+// next step. While the backup pair is being replaced the current pair is
+// whole; while the current pair is being replaced the backup pair is.
 std::optional<std::string> LocalDataProvider::trySaveFile(const std::string& filename,
                                                           const std::string& zippedString, std::uint64_t snapshot) {
     if (snapshotsWritten.Get(filename, 0) > snapshot) {
@@ -201,35 +203,53 @@ std::optional<std::string> LocalDataProvider::trySaveFile(const std::string& fil
     const fs::path folder = engine::Profile::DataPath();
     const fs::path path = getFullPath(filename);
     const fs::path hashPath = getFullPath(filename + ".hash");
+    const fs::path backupPath = getFullPath(filename + ".bak");
+    const fs::path backupHashPath = getFullPath(filename + ".bak.hash");
     const fs::path newPath = WithSuffix(path, ".tmp");
     const fs::path newHashPath = WithSuffix(hashPath, ".tmp");
-    try {
-        if (folder.empty()) throw FileError("no application data folder");
-        std::error_code ec;
-        fs::create_directories(folder, ec);
-        if (ec) throw FileError("cannot create " + folder.string() + ": " + ec.message());
+    const fs::path newBackupPath = WithSuffix(backupPath, ".tmp");
+    const fs::path newBackupHashPath = WithSuffix(backupHashPath, ".tmp");
 
-        // The new pair beside the old one.
-        WriteWholeFile(newPath, zippedString);
-        WriteWholeFile(newHashPath, hash);
-        if (InterruptedAt(WriteStage::NewPairWritten)) return "Failed saving file: interrupted, " + filename;
-
-        // The current pair becomes the backup pair.
-        if (Exists(path)) CopyOver(path, WithSuffix(path, ".bak"));
-        if (Exists(hashPath)) CopyOver(hashPath, WithSuffix(path, ".bak.hash"));
-        if (InterruptedAt(WriteStage::BackupWritten)) return "Failed saving file: interrupted, " + filename;
-
-        RenameInto(newPath, path);
-        if (InterruptedAt(WriteStage::DataRenamed)) return "Failed saving file: interrupted, " + filename;
-        RenameInto(newHashPath, hashPath);
-    } catch (const std::exception& e) {
-        std::string text = "Failed saving file: " + std::string(e.what()) + ", " + filename;
+    auto failed = [&](const std::string& reason) {
+        std::string text = "Failed saving file: " + reason + ", " + filename;
         engine::Log::Warning(text);
-        // Only the unfinished new pair goes; the saves on disk stay as they were.
-        RemoveIfPresent(newPath);
-        RemoveIfPresent(newHashPath);
+        // Only the unfinished new files go; the pairs on disk stay as they are.
+        for (const auto& p : {newPath, newHashPath, newBackupPath, newBackupHashPath}) Files::Remove(p);
         return text;
+    };
+
+    if (folder.empty()) return failed("no application data folder");
+    if (auto made = Files::MakeFolders(folder); !made.Ok()) return failed(made.Text);
+
+    // 1. The new pair beside the current one.
+    if (auto written = Files::WriteDurable(newPath, zippedString); !written.Ok()) return failed(written.Text);
+    if (auto written = Files::WriteDurable(newHashPath, hash); !written.Ok()) return failed(written.Text);
+
+    // 2. The current pair becomes the backup pair, if it is whole.
+    bool rotated = false;
+    if (PairVerifies(path, hashPath)) {
+        for (const auto& [from, to] : {std::pair{path, newBackupPath}, std::pair{hashPath, newBackupHashPath}})
+            if (auto copied = CopyForBackup(from, to); !copied.Ok()) return failed(copied.Text);
+        if (auto renamed = Files::Rename(newBackupPath, backupPath); !renamed.Ok()) return failed(renamed.Text);
+        if (auto renamed = Files::Rename(newBackupHashPath, backupHashPath); !renamed.Ok())
+            return failed(renamed.Text);
+        if (auto synced = Files::SyncFolder(folder); !synced.Ok()) return failed(synced.Text);
+        rotated = true;
+    } else if (Files::Present(path) || Files::Present(hashPath)) {
+        engine::Log::Warning("The pair of " + filename + " does not verify; the backup pair stays as it is");
     }
+
+    // 3. The new pair in place.
+    if (auto renamed = Files::Rename(newPath, path); !renamed.Ok()) return failed(renamed.Text);
+    if (auto renamed = Files::Rename(newHashPath, hashPath); !renamed.Ok()) {
+        // The data file is new, its hash old: put the previous save back.
+        if (rotated) {
+            if (CopyForBackup(backupPath, newPath).Ok()) Files::Rename(newPath, path);
+            Files::SyncFolder(folder);
+        }
+        return failed(renamed.Text);
+    }
+    if (auto synced = Files::SyncFolder(folder); !synced.Ok()) return failed(synced.Text);
     snapshotsWritten.Set(filename, snapshot);
     return std::nullopt;
 }
@@ -315,9 +335,10 @@ void LocalDataProvider::DeleteLocalSave(const std::string& filename) {
     deleteFile(filename + ".hash");
     deleteFile(filename + ".bak");
     deleteFile(filename + ".bak.hash");
-    for (const char* leftover : {".tmp", ".hash.tmp", ".bak.tmp", ".bak.hash.tmp", ".damaged", ".hash.damaged",
-                                 ".bak.damaged", ".bak.hash.damaged"})
-        deleteFile(filename + leftover);
+    for (const char* leftover : {".tmp", ".hash.tmp", ".bak.tmp", ".bak.hash.tmp"}) deleteFile(filename + leftover);
+    for (const char* kept : {"", ".hash", ".bak", ".bak.hash"})
+        for (int generation = 1; generation <= DamagedGenerations; ++generation)
+            deleteFile(Generation(filename + kept, generation).string());
     // A save still on its way holds an older snapshot: it must not bring the
     // deleted data back.
     snapshotsWritten.Set(filename, takeSnapshot(filename));
@@ -326,10 +347,16 @@ void LocalDataProvider::DeleteLocalSave(const std::string& filename) {
 // ---- loading -------------------------------------------------------------------
 
 void LocalDataProvider::LoadData(const std::string& filename, SaveRootFactory makeRoot, LoadCallback callback) {
-    StartRoutine(loadData(filename, std::move(makeRoot), std::move(callback)));
+    LoadData(filename, std::move(makeRoot), nullptr, std::move(callback));
 }
 
-engine::Routine LocalDataProvider::loadData(std::string filename, SaveRootFactory makeRoot, LoadCallback callback) {
+void LocalDataProvider::LoadData(const std::string& filename, SaveRootFactory makeRoot, SaveRootCheck check,
+                                 LoadCallback callback) {
+    StartRoutine(loadData(filename, std::move(makeRoot), std::move(check), std::move(callback)));
+}
+
+engine::Routine LocalDataProvider::loadData(std::string filename, SaveRootFactory makeRoot, SaveRootCheck check,
+                                            LoadCallback callback) {
     std::string text;
     std::string hashText;
     std::optional<std::string> error;
@@ -337,34 +364,33 @@ engine::Routine LocalDataProvider::loadData(std::string filename, SaveRootFactor
     const fs::path path = getFullPath(filename);
     const fs::path hashPath = getFullPath(filename + ".hash");
 
-    auto readFailed = [&](const std::exception& e) {
-        error = "Error loading file: " + std::string(e.what()) + ":" + filename;
+    auto readFailed = [&](const FileStatus& status, const fs::path& failedPath) {
+        error = "Error loading file: " + ReadFailureText(status, failedPath) + ":" + filename;
         engine::Log::Warning(*error);
         SetAside(path, hashPath, false);
     };
 
     bool haveText = false;
-    if (Exists(path)) {
-        try {
-            text = ReadWholeFile(path);
-            haveText = true;
-        } catch (const std::exception& e) {
-            readFailed(e);
-        }
+    if (Files::Present(path)) {
+        if (auto read = Files::ReadRegular(path, MaxStoredBytes, text); read.Ok()) haveText = true;
+        else readFailed(read, path);
         co_await engine::NextFrame{};
     }
     if (haveText) {
-        try {
-            hashText = ReadWholeFile(hashPath);
-        } catch (const std::exception& e) {
-            readFailed(e);
-        }
+        auto read = Files::ReadRegular(hashPath, MaxHashBytes, hashText);
+        // A first save that stopped between its two renames has no hash file yet.
+        const bool finished = !read.Ok() && read.Error == ENOENT && !text.empty() &&
+                              finishInterruptedSave(filename, SerializationHelper::Hash(
+                                                                  text, SerializationHelper::IntegritySalt()));
+        if (finished) hashText = SerializationHelper::Hash(text, SerializationHelper::IntegritySalt());
+        else if (!read.Ok()) readFailed(read, hashPath);
     }
 
     if (!error) {
         if (!text.empty()) {
             co_await engine::NextFrame{};
             std::string hash = SerializationHelper::Hash(text, SerializationHelper::IntegritySalt());
+            if (hash != hashText && finishInterruptedSave(filename, hash)) hashText = hash;
             if (hash.empty() || hash != hashText) {
                 error = "Error deserializing data: Hash doesn't match:" + filename;
                 engine::Log::Warning(*error);
@@ -378,7 +404,7 @@ engine::Routine LocalDataProvider::loadData(std::string filename, SaveRootFactor
                 engine::Log::Warning(*error);
             } else {
                 try {
-                    records = Decode(text, makeRoot);
+                    records = Decode(text, makeRoot, check);
                 } catch (const std::exception& e) {
                     records = LoadedRecords{};
                     error = "Error deserializing data: " + std::string(e.what()) + ":" + filename;
@@ -391,13 +417,32 @@ engine::Routine LocalDataProvider::loadData(std::string filename, SaveRootFactor
 
     if (!error || EndsWith(filename, "bak")) {
         auto model = std::make_shared<DataModel>();
+        if (!error) model->LoadedFrom = filename;
         model->Savedata = std::move(records.Savedata);
         model->LoggedTransactions = std::move(records.Transactions);
         model->Base = std::move(records.Base);
         if (callback) callback(error, std::move(model), std::move(records.Items));
         co_return;
     }
-    co_await loadData(filename + ".bak", std::move(makeRoot), std::move(callback));
+    co_await loadData(filename + ".bak", std::move(makeRoot), std::move(check), std::move(callback));
+}
+
+// A save that stopped between renaming its data file and its hash file left
+// the matching hash as F.hash.tmp: finish it, the pair is whole.
+bool LocalDataProvider::finishInterruptedSave(const std::string& filename, const std::string& hash) {
+    const fs::path hashPath = getFullPath(filename + ".hash");
+    const fs::path newHashPath = WithSuffix(hashPath, ".tmp");
+    std::string newHash;
+    if (!Files::Present(newHashPath) || !Files::ReadRegular(newHashPath, MaxHashBytes, newHash).Ok() ||
+        newHash != hash)
+        return false;
+    if (auto renamed = Files::Rename(newHashPath, hashPath); !renamed.Ok()) {
+        engine::Log::Warning("Could not finish the interrupted save of " + filename + ": " + renamed.Text);
+        return true;  // the pair is whole all the same, under the temporary name
+    }
+    Files::SyncFolder(hashPath.parent_path());
+    engine::Log::Warning("Finished the interrupted save of " + filename);
+    return true;
 }
 
 // ---- transaction definitions ---------------------------------------------------

@@ -5,14 +5,22 @@
 //   F.bak        the previous F, copied just before each write
 //   F.bak.hash   the previous F.hash
 //
-// Writing puts the new pair beside the old one (F.tmp, F.hash.tmp) and
-// renames it into place after the backup copy is made, so a failure or a
-// crash at any point leaves at least one complete pair: the previous save
-// stays loadable. Loading falls back to the backup pair when the main pair is
-// missing, empty, fails its hash or does not decode. A pair that cannot be
-// read or decoded is moved aside (F.damaged, F.hash.damaged) rather than
-// deleted, and a pair whose hash does not match is copied there, so no
-// player data is thrown away.
+// Writing keeps one whole pair on disk at every moment: the new pair is
+// written beside the current one (F.tmp, F.hash.tmp); the current pair
+// becomes the backup pair only when it verifies, so a torn or damaged pair
+// never replaces a good backup; then the new pair is renamed into place, and
+// the folder is synced after each step. A crash at any point, and a second
+// one in the next save, leaves the last completed save or the one before it.
+// A failed save leaves both pairs as they were.
+//
+// Loading falls back to the backup pair when the main pair is missing,
+// empty, fails its hash, does not decode, has no save root, or is refused by
+// the caller's check. A pair that cannot be read or decoded is moved aside
+// (F.damaged, F.hash.damaged; three such pairs are kept, newest first), a
+// pair whose hash does not match is copied there, so no player data is
+// thrown away. A save that stopped between its two renames is finished at
+// the next load (its hash is still in F.hash.tmp). Only regular files are
+// read, and only up to a bounded size.
 //
 // The newest snapshot wins: a save whose snapshot is older than one already
 // written for the same file does not overwrite it (it reports success, as
@@ -55,6 +63,9 @@ public:
     using DefinitionsCallback = std::function<void(TransactionDefinitionBuckets allDefinitions)>;
     // Builds an empty save root of the game's type.
     using SaveRootFactory = std::function<std::shared_ptr<SerializedSaveType>()>;
+    // Why a save root that was read cannot be used (the pair then counts as
+    // damaged), or nullopt.
+    using SaveRootCheck = std::function<std::optional<std::string>(const SerializedSaveType& root)>;
 
     // Frame-stepped save: snapshot now (the JSON of the records), join next
     // frame, identity a frame later, then the time-sliced compression and
@@ -77,6 +88,7 @@ public:
                  std::move(callback));
     }
     void LoadData(const std::string& filename, SaveRootFactory makeRoot, LoadCallback callback);
+    void LoadData(const std::string& filename, SaveRootFactory makeRoot, SaveRootCheck check, LoadCallback callback);
 
     // Loads "Default" and every bucket of AvailableUserBucketDefinitions.
     void LoadTransactionDefinitions(DefinitionsCallback callback);
@@ -87,17 +99,6 @@ public:
     // leftovers of interrupted writes and the pairs moved aside.
     void DeleteLocalSave(const std::string& filename);
 
-    // ---- test seam -----------------------------------------------------------
-    // Where a write can be cut short, as if the process died there.
-    enum class WriteStage {
-        NewPairWritten,  // F.tmp and F.hash.tmp are on disk
-        BackupWritten,   // the backup pair has been replaced
-        DataRenamed,     // F is the new text, F.hash still the old hash
-    };
-    // The next writes stop at that stage without cleaning up and report
-    // failure; nullopt writes normally again.
-    static void InterruptWritesAt(std::optional<WriteStage> stage);
-
 private:
     static std::filesystem::path getFullPath(const std::string& filename);
     std::optional<std::string> trySaveFile(const std::string& filename, const std::string& zippedString,
@@ -107,7 +108,9 @@ private:
     std::uint64_t takeSnapshot(const std::string& filename);
     engine::Routine saveData(std::string filename, SaveText::Parts parts, std::shared_ptr<const IdentData> identData,
                              std::uint64_t snapshot, SaveCallback callback);
-    engine::Routine loadData(std::string filename, SaveRootFactory makeRoot, LoadCallback callback);
+    engine::Routine loadData(std::string filename, SaveRootFactory makeRoot, SaveRootCheck check,
+                             LoadCallback callback);
+    bool finishInterruptedSave(const std::string& filename, const std::string& hash);
     engine::Routine loadAllTransactionDefinitions(DefinitionsCallback callback);
     engine::Routine loadTransactionDefinitions(std::string bucket, TransactionDefinitionBuckets& result);
 

@@ -177,12 +177,7 @@ std::optional<std::string> SerializationHelper::Unzip(std::string_view base64, s
         if (error) *error = "the text is not Base64";
         return std::nullopt;
     }
-    auto plain = engine::GzipDecompress(*bytes);
-    if (!plain) {
-        if (error) *error = "the data is not a complete gzip stream";
-        return std::nullopt;
-    }
-    return plain;
+    return engine::GzipDecompress(*bytes, MaxPlainTextBytes, error);
 }
 
 bool SerializationHelper::IsBase64String(std::string_view s) {

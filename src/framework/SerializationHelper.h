@@ -84,6 +84,9 @@ public:
     static constexpr std::size_t PieceSize = 128;
     // Whole milliseconds of real time a copy step may take before it waits a frame.
     static constexpr int BudgetMilliseconds = 15;
+    // The largest plain text Unzip gives back: far above any save, far below
+    // what a small hostile stream could otherwise expand to.
+    static constexpr std::size_t MaxPlainTextBytes = 32u * 1024u * 1024u;
 
     using ZipCallback = std::function<void(const ZipResult&)>;
 
@@ -100,7 +103,8 @@ public:
     // onZipComplete, also when the compression fails (Zipped empty, Error set).
     static engine::Routine Zip(std::string text, ZipCallback onZipComplete);
     // Base64 decode, gunzip, the text. nullopt with a reason for text that is
-    // not Base64 or not gzip.
+    // not Base64 or not gzip, or that decompresses to more than
+    // MaxPlainTextBytes.
     static std::optional<std::string> Unzip(std::string_view base64, std::string* error = nullptr);
 
     // Trimmed, a length that is a multiple of 4, only A-Z a-z 0-9 + /, then at

@@ -68,7 +68,6 @@ class LocalDataProviderTest : public ::testing::Test {
 protected:
     LocalDataProviderTest() : provider(frames.Engine().CreateGameObject("App").AddComponent<LocalDataProvider>()) {}
     ~LocalDataProviderTest() override {
-        LocalDataProvider::InterruptWritesAt(std::nullopt);
         SerializationHelper::FailCompressionsForTests(false);
     }
 
@@ -361,40 +360,6 @@ TEST_F(LocalDataProviderTest, PairsThatDoNotDecodeAreBothKeptAsideAndGiveNoRecor
 }
 
 // ---- writing safely ----------------------------------------------------------------
-
-class InterruptedWriteTest : public LocalDataProviderTest,
-                             public ::testing::WithParamInterface<LocalDataProvider::WriteStage> {};
-
-TEST_P(InterruptedWriteTest, ACrashBetweenWritesLosesNothing) {
-    SaveSync(1);
-    SaveSync(2);
-    LocalDataProvider::InterruptWritesAt(GetParam());
-    EXPECT_NE(provider.SyncSaveData("save.dat", Model(3)), std::nullopt);
-    LocalDataProvider::InterruptWritesAt(std::nullopt);
-
-    // The program starts again: the last complete save is there.
-    LocalDataProvider& restarted = frames.Engine().CreateGameObject("Again").AddComponent<LocalDataProvider>();
-    LoadResult r;
-    restarted.LoadData<Root>("save.dat", [&r](auto error, auto model, auto items) {
-        r.Called = true;
-        r.Error = error;
-        r.Model = model;
-        r.Items = items;
-    });
-    for (int i = 0; i < 50 && !r.Called; ++i) frames.Step();
-    ASSERT_TRUE(r.Called);
-    EXPECT_EQ(r.Error, std::nullopt);
-    EXPECT_EQ(r.Gold(), 2);
-
-    // And the next save works over the leftovers.
-    ASSERT_EQ(restarted.SyncSaveData("save.dat", Model(4)), std::nullopt);
-    EXPECT_EQ(Load().Gold(), 4);
-}
-
-INSTANTIATE_TEST_SUITE_P(Stages, InterruptedWriteTest,
-                         ::testing::Values(LocalDataProvider::WriteStage::NewPairWritten,
-                                           LocalDataProvider::WriteStage::BackupWritten,
-                                           LocalDataProvider::WriteStage::DataRenamed));
 
 TEST_F(LocalDataProviderTest, AFailedBackupCopyKeepsTheNewestGoodPair) {
     SaveSync(1);

@@ -1,6 +1,7 @@
 #include "TempProfile.h"
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <stdexcept>
 #include <string>
@@ -12,8 +13,10 @@
 
 namespace testsupport {
 
-TempProfile::TempProfile() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "qel-profile-XXXXXX").string();
+TempProfile::TempProfile() : TempProfile(std::filesystem::temp_directory_path()) {}
+
+TempProfile::TempProfile(const std::filesystem::path& base) {
+    std::string pattern = (base / "qel-profile-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) throw std::runtime_error("TempProfile: mkdtemp failed");
     root = pattern;
     if (!engine::Profile::Use(root)) throw std::runtime_error("TempProfile: cannot use " + pattern);
@@ -25,6 +28,13 @@ TempProfile::~TempProfile() {
     engine::Device::Reset();
     std::error_code ec;
     std::filesystem::remove_all(root, ec);
+}
+
+std::filesystem::path TempProfile::FastBase() {
+    std::error_code ec;
+    const std::filesystem::path shm = "/dev/shm";
+    if (std::filesystem::is_directory(shm, ec) && ::access(shm.c_str(), W_OK) == 0) return shm;
+    return std::filesystem::temp_directory_path();
 }
 
 void TempProfile::Reopen() const {

@@ -9,6 +9,11 @@ namespace testsupport {
 class TempProfile {
 public:
     TempProfile();
+    // Under the given folder instead of the system's temp folder.
+    explicit TempProfile(const std::filesystem::path& base);
+    // The memory file system when there is one (/dev/shm), else the temp
+    // folder: for tests that write and remove many files.
+    static std::filesystem::path FastBase();
     ~TempProfile();
     TempProfile(const TempProfile&) = delete;
     TempProfile& operator=(const TempProfile&) = delete;
