@@ -225,6 +225,8 @@ int Host::Run() {
         status = options.Fast ? runStream(std::cin, prompt) : runStdinRealtime(prompt);
     }
     finish();
+    // The application ended because it cannot go on (no save can start it).
+    if (int failed = engine::Application::ExitStatus(); failed != 0) return failed;
     return status;
 }
 

@@ -59,6 +59,7 @@ public:
     static constexpr int ExitOk = 0;
     static constexpr int ExitCommandFailed = 1;  // a script line could not be carried out
     static constexpr int ExitSetupFailed = 2;    // bad options, profile or assets
+    // Otherwise the application's own failed status: 3 when no save file can start the game.
 
     Host(Options options, std::ostream& out, std::ostream& err);
     ~Host();

@@ -12,6 +12,7 @@ namespace {
 struct ApplicationState {
     std::vector<ApplicationRecord> Records;
     bool QuitRequested = false;
+    int ExitStatus = 0;
     int TargetFrameRate = -1;
     std::string Clipboard;
     bool PermissionAnswer = true;
@@ -87,12 +88,20 @@ void Application::OpenURL(std::string_view url) {
            std::string(url));
 }
 
-void Application::Quit() {
+void Application::Quit() { Quit(0); }
+
+void Application::Quit(int exitStatus) {
     {
         std::lock_guard lock(AppMutex());
         State().QuitRequested = true;
+        if (exitStatus != 0) State().ExitStatus = exitStatus;
     }
     Record(ApplicationRequest::Quit, {});
+}
+
+int Application::ExitStatus() {
+    std::lock_guard lock(AppMutex());
+    return State().ExitStatus;
 }
 
 bool Application::QuitRequested() {

@@ -44,7 +44,12 @@ class Application {
 public:
     static void OpenURL(std::string_view url);
     static void Quit();
+    // Quits because the application cannot go on: the program ends with this
+    // status (not 0) instead of success.
+    static void Quit(int exitStatus);
     static bool QuitRequested();
+    // 0, or the status of a failed quit.
+    static int ExitStatus();
 
     static void SetTargetFrameRate(int framesPerSecond);
     static int TargetFrameRate();  // -1: the platform's default

@@ -129,6 +129,11 @@ bool Files::IsRegular(const fs::path& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool Files::IsFolder(const fs::path& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 FileStatus Files::ReadRegular(const fs::path& path, std::size_t maxSize, std::string& out) {
     out.clear();
     if (auto r = Intercept(Op::Open, path, "cannot open")) return *r;

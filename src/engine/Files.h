@@ -63,6 +63,7 @@ public:
     // Whether anything (of any kind) has this name. Not an operation for the hook.
     static bool Present(const std::filesystem::path& path);
     static bool IsRegular(const std::filesystem::path& path);
+    static bool IsFolder(const std::filesystem::path& path);
 
     // Empty: every operation runs.
     static void SetFaultHook(FaultHook hook);

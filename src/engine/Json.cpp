@@ -40,18 +40,12 @@ public:
     bool number_float(Json::number_float_t v, const std::string&) { return Add(Json(v)); }
     bool string(std::string& v) { return Add(Json(std::move(v))); }
     bool binary(Json::binary_t& v) { return Add(Json::binary(std::move(v))); }
-    bool start_object(std::size_t) {
-        Open(Json::object());
-        return true;
-    }
+    bool start_object(std::size_t) { return Open(Json::object()); }
     bool end_object() {
         stack.pop_back();
         return true;
     }
-    bool start_array(std::size_t) {
-        Open(Json::array());
-        return true;
-    }
+    bool start_array(std::size_t) { return Open(Json::array()); }
     bool end_array() {
         stack.pop_back();
         return true;
@@ -112,7 +106,14 @@ private:
         Place(std::move(v));
         return true;
     }
-    void Open(Json v) { stack.push_back({Place(std::move(v)), nullptr}); }
+    bool Open(Json v) {
+        if (stack.size() >= MaxDepth) {
+            message = "nested deeper than " + std::to_string(MaxDepth) + " levels";
+            return false;
+        }
+        stack.push_back({Place(std::move(v)), nullptr});
+        return true;
+    }
 
     Json& root;
     std::vector<Frame> stack;
@@ -152,9 +153,48 @@ double FloatToJsonNumber(float f) {
 
 namespace detail {
 
+namespace {
+
+// At most `budget` characters of the compact text of j, without writing the
+// rest (a value can be large, and deep).
+void Preview(const Json& j, std::string& out, std::size_t budget) {
+    if (out.size() >= budget) return;
+    if (j.is_array()) {
+        out += '[';
+        bool first = true;
+        for (const auto& e : j) {
+            if (out.size() >= budget) return;
+            if (!first) out += ',';
+            first = false;
+            Preview(e, out, budget);
+        }
+        out += ']';
+    } else if (j.is_object()) {
+        out += '{';
+        bool first = true;
+        for (const auto& [k, e] : j.items()) {
+            if (out.size() >= budget) return;
+            if (!first) out += ',';
+            first = false;
+            out += Dump(Json(k));
+            out += ':';
+            Preview(e, out, budget);
+        }
+        out += '}';
+    } else if (j.is_string()) {
+        out += Dump(Json(j.get_ref<const std::string&>().substr(0, budget)));
+    } else {
+        out += Dump(j);
+    }
+}
+
+}  // namespace
+
 [[noreturn]] void TypeMismatch(const Json& j, const char* expected) {
-    std::string got = Dump(j);
-    if (got.size() > 40) got = got.substr(0, 40) + "...";
+    constexpr std::size_t shown = 40;
+    std::string got;
+    Preview(j, got, shown + 1);
+    if (got.size() > shown) got = got.substr(0, shown) + "...";
     throw JsonError(std::string("expected ") + expected + ", found " + got);
 }
 

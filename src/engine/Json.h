@@ -68,7 +68,13 @@ bool ParseEnum(std::string_view text, E& out) {
 
 namespace json {
 
-// Parses a whole text; on failure answers nullopt and sets error to a readable reason.
+// Deepest nesting of arrays and objects any reader accepts: far beyond every
+// record, shallow enough that code walking a value recursively cannot
+// exhaust the stack.
+inline constexpr std::size_t MaxDepth = 128;
+
+// Parses a whole text; on failure answers nullopt and sets error to a
+// readable reason. Text nested deeper than MaxDepth is malformed.
 std::optional<Json> Parse(std::string_view text, std::string* error = nullptr);
 // Compact text (no spaces), or indented with two spaces.
 std::string Dump(const Json& j, bool pretty = false);
@@ -174,10 +180,12 @@ I ReadInteger(const Json& j) {
         return static_cast<I>(s);
     }
     if (j.is_number_float()) {
+        // The exact bounds as doubles: min is -2^digits (0 unsigned), and the
+        // first value above max is 2^digits (max itself rounds up to it).
+        constexpr double above = static_cast<double>(std::uint64_t{1} << (std::numeric_limits<I>::digits - 1)) * 2.0;
+        constexpr double lowest = std::numeric_limits<I>::is_signed ? -above : 0.0;
         double d = j.get<double>();
-        if (!std::isfinite(d) || d != std::floor(d) || d < static_cast<double>(std::numeric_limits<I>::min()) ||
-            d > static_cast<double>(std::numeric_limits<I>::max()))
-            TypeMismatch(j, "integer");
+        if (!std::isfinite(d) || d != std::floor(d) || d < lowest || d >= above) TypeMismatch(j, "integer in range");
         return static_cast<I>(d);
     }
     if (j.is_string()) {

@@ -31,7 +31,8 @@ namespace pryl {
 // instead of a destroyed routine frame.
 struct DataManager::LoadState {
     SaveRootFactory MakeRoot;
-    SaveRootCheck IsGameRoot;
+    SaveRootCheck Check;
+    std::string Filename;
     std::shared_ptr<DataModel> Model = std::make_shared<DataModel>();
     bool SaveFound = false;
     bool HasLog = false;
@@ -68,26 +69,30 @@ void DataManager::Awake() {
 
 // ---- loading -----------------------------------------------------------------
 
-void DataManager::startLoad(SaveRootFactory makeRoot, SaveRootCheck isGameRoot) {
+void DataManager::startLoad(SaveRootFactory makeRoot, SaveRootCheck check) {
     StopRoutine(loadRoutine);
+    dataLoaded = false;
     auto state = std::make_shared<LoadState>();
     state->MakeRoot = std::move(makeRoot);
-    state->IsGameRoot = std::move(isGameRoot);
+    state->Check = std::move(check);
+    state->Filename = loadBackupNext ? std::string(GAME_FILENAME) + ".bak" : std::string(GAME_FILENAME);
+    loadBackupNext = false;
     loadRoutine = StartRoutine(loadAll(std::move(state)));
 }
 
 engine::Routine DataManager::loadAll(std::shared_ptr<LoadState> state) {
     std::weak_ptr<LoadState> weak = state;
     localDataProvider->LoadData(
-        GAME_FILENAME, state->MakeRoot,
+        state->Filename, state->MakeRoot, state->Check,
         [weak](const std::optional<std::string>& error, std::shared_ptr<DataModel> loaded,
                std::optional<Inventory> inventory) {
             auto s = weak.lock();
             if (!s) return;
             if (error) engine::Log::Warning("Loading the save: " + *error);
             auto& model = *s->Model;
-            const bool isGameRoot = loaded && loaded->Savedata && s->IsGameRoot(loaded->Savedata.get());
+            const bool isGameRoot = loaded && loaded->Savedata && (!s->Check || !s->Check(*loaded->Savedata));
             model.Savedata = isGameRoot ? loaded->Savedata : s->MakeRoot();
+            model.LoadedFrom = isGameRoot ? loaded->LoadedFrom : std::string();
             model.LoggedTransactions = loaded ? loaded->LoggedTransactions : TransactionList{};
             model.SetItems(inventory ? std::move(*inventory) : Inventory{});
             model.Base = loaded ? loaded->Base : nullptr;
@@ -213,8 +218,18 @@ bool DataManager::isGuest() const { return !platformManager || platformManager->
 
 // ---- local saves ------------------------------------------------------------------
 
+void DataManager::KeepMainPairAside() {
+    if (localDataProvider) localDataProvider->KeepAside(GAME_FILENAME);
+}
+
+void DataManager::StopSaving() {
+    savingStopped = true;
+    readyForSave = false;
+    shouldSaveTransactions = false;
+}
+
 void DataManager::SyncLocalSave() {
-    if (!dataLoaded || !CurrentData) return;
+    if (!dataLoaded || !CurrentData || savingStopped) return;
     engine::Log::Info("Local save started...");
     if (auto error = localDataProvider->SyncSaveData(GAME_FILENAME, *CurrentData))
         engine::Log::Warning("Local save error: " + *error);
@@ -241,7 +256,7 @@ void DataManager::SaveToCloud(SaveDoneCallback doneCallback) {
     auto* main = PrylMain<>::Instance();
     const bool switching = main && main->UserSwitchInProgress();
     if (saveToCloudInProgress || asyncSaveToCloudScheduled || (!readyForSave && !switching) || !CurrentData ||
-        !CurrentData->Savedata) {
+        !CurrentData->Savedata || savingStopped) {
         shouldSaveTransactions = true;
         if (doneCallback) doneCallback(false, false);
         return;

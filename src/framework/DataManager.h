@@ -100,20 +100,35 @@ public:
     // ---- loading (DataManager.cpp) -----------------------------------------
     // Starts loading the save file of the game's save class T (as a
     // CoreData<T>) and the transaction definitions; DataLoaded once done. A
-    // load still running is replaced.
+    // load still running is replaced. A save root whose game holds no game
+    // counts as damaged: the backup pair is read instead.
     template <class T>
     void LoadAll() {
         startLoad([] { return std::shared_ptr<SerializedSaveType>(std::make_shared<CoreData<T>>()); },
-                  [](const SerializedSaveType* s) { return dynamic_cast<const CoreData<T>*>(s) != nullptr; });
+                  [](const SerializedSaveType& s) -> std::optional<std::string> {
+                      auto* root = dynamic_cast<const CoreData<T>*>(&s);
+                      if (!root) return "the save root is not a save of this game";
+                      if (!root->Game().HoldsGame()) return "the save root holds no game";
+                      return std::nullopt;
+                  });
     }
     // The load has finished; false again after ClearData.
     bool DataLoaded() const { return dataLoaded; }
+    // The next LoadAll reads only the backup pair: the game could not start
+    // from the main pair.
+    void LoadBackupNext() { loadBackupNext = true; }
+    // Moves the main save pair aside (the game started from its backup), so
+    // that no save rotates it into the backup slot.
+    void KeepMainPairAside();
 
     // ---- saving (DataManager.cpp) ------------------------------------------
     // Whether the game allows saving now; false from the start until the
     // application object says otherwise.
     bool ReadyForSave() const { return readyForSave; }
-    void SetReadyForSave(bool value) { readyForSave = value; }
+    void SetReadyForSave(bool value) { readyForSave = value && !savingStopped; }
+    // No save of any kind from now on (no save file could start the game:
+    // they are kept as they are for a build that can).
+    void StopSaving();
     // The error of the last cloud save; empty or nullopt after a success.
     const std::optional<std::string>& LastCloudSaveError() const { return lastCloudSaveError; }
     // A cloud save runs (from its start to its upload's answer).
@@ -250,9 +265,9 @@ private:
 
     // ---- loading and saving (DataManager.cpp) ------------------------------
     using SaveRootFactory = std::function<std::shared_ptr<SerializedSaveType>()>;
-    using SaveRootCheck = std::function<bool(const SerializedSaveType*)>;
+    using SaveRootCheck = std::function<std::optional<std::string>(const SerializedSaveType&)>;
     struct LoadState;
-    void startLoad(SaveRootFactory makeRoot, SaveRootCheck isGameRoot);
+    void startLoad(SaveRootFactory makeRoot, SaveRootCheck check);
     engine::Routine loadAll(std::shared_ptr<LoadState> state);
     engine::Routine saveToCloudWhenReady(SaveDoneCallback callback);
     void localSaveForCloudDone(std::uint64_t generation, const std::optional<std::string>& error,
@@ -275,6 +290,8 @@ private:
     pryl::PromotionManager* promotionManager = nullptr;
     bool dataLoaded = false;
     bool readyForSave = false;
+    bool loadBackupNext = false;
+    bool savingStopped = false;
     std::optional<std::string> lastCloudSaveError;
     // Frame seconds since the last local save.
     float timeSinceLastSave = 0;

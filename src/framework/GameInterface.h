@@ -4,6 +4,7 @@
 // GameInterface<> is the part the frame loop needs; GameInterface<T> adds
 // the start from the game's save class T.
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace pryl {
@@ -22,6 +23,13 @@ public:
     virtual void UpdateInit() = 0;
     // The set-up state waits until this holds.
     virtual bool Initialized() const = 0;
+    // Why the game cannot start from the save it was given, or nullopt. The
+    // framework then tries the backup pair, and ends the application (saving
+    // nothing) when no save can start.
+    virtual const std::optional<std::string>& StartError() const {
+        static const std::optional<std::string> none;
+        return none;
+    }
 };
 
 template <class T>

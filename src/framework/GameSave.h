@@ -16,6 +16,11 @@ class GameSave {
 public:
     virtual ~GameSave() = default;
 
+    // Whether the save holds a game that was started. A save file always
+    // does; one that does not is damaged (it would start a new game over the
+    // player's backup).
+    virtual bool HoldsGame() const { return true; }
+
     std::string Language = "English";
     bool MusicEnabled = true;
     bool SoundEnabled = true;

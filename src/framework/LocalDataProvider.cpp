@@ -53,14 +53,19 @@ bool PairVerifies(const fs::path& path, const fs::path& hashPath, std::string* s
     return true;
 }
 
-// A second name for a file that is never written in place: a hard link, or
-// a durable copy where the storage has none.
-FileStatus CopyForBackup(const fs::path& from, const fs::path& to) {
-    if (auto removed = Files::Remove(to); !removed.Ok()) return removed;
-    if (Files::Link(from, to).Ok()) return FileStatus::Success();
+FileStatus CopyFile(const fs::path& from, const fs::path& to) {
     std::string bytes;
     if (auto read = Files::ReadRegular(from, MaxStoredBytes, bytes); !read.Ok()) return read;
     return Files::WriteDurable(to, bytes);
+}
+
+// A second name for a file of the current pair, which is never written in
+// place (it is only ever replaced by a rename): a hard link, or a durable
+// copy where the storage has none.
+FileStatus CopyForBackup(const fs::path& from, const fs::path& to) {
+    if (auto removed = Files::Remove(to); !removed.Ok()) return removed;
+    if (Files::Link(from, to).Ok()) return FileStatus::Success();
+    return CopyFile(from, to);
 }
 
 fs::path Generation(const fs::path& p, int generation) {
@@ -106,7 +111,8 @@ void SetAside(const fs::path& path, const fs::path& hashPath, bool keepOriginals
         const fs::path aside = Generation(p, 1);
         FileStatus kept = FileStatus::Success();
         if (!keepOriginals) kept = Files::Rename(p, aside);
-        else if (Files::IsRegular(p)) kept = CopyForBackup(p, aside);
+        // A copy of its own: a file left in place may yet be changed in place.
+        else if (Files::IsRegular(p)) kept = CopyFile(p, aside);
         if (!kept.Ok())
             engine::Log::Warning("Could not keep " + p.filename().string() + " aside: " + kept.Text);
     }
@@ -220,6 +226,10 @@ std::optional<std::string> LocalDataProvider::trySaveFile(const std::string& fil
 
     if (folder.empty()) return failed("no application data folder");
     if (auto made = Files::MakeFolders(folder); !made.Ok()) return failed(made.Text);
+    // A folder in the place of a file of the pair cannot be replaced: fail
+    // before anything is touched.
+    for (const auto& p : {path, hashPath})
+        if (Files::IsFolder(p)) return failed("cannot replace " + p.string() + ": it is a folder");
 
     // 1. The new pair beside the current one.
     if (auto written = Files::WriteDurable(newPath, zippedString); !written.Ok()) return failed(written.Text);
@@ -342,6 +352,11 @@ void LocalDataProvider::DeleteLocalSave(const std::string& filename) {
     // A save still on its way holds an older snapshot: it must not bring the
     // deleted data back.
     snapshotsWritten.Set(filename, takeSnapshot(filename));
+}
+
+void LocalDataProvider::KeepAside(const std::string& filename) {
+    engine::Log::Warning("Keeping " + filename + " aside");
+    SetAside(getFullPath(filename), getFullPath(filename + ".hash"), false);
 }
 
 // ---- loading -------------------------------------------------------------------

@@ -98,6 +98,8 @@ public:
     // Deletes F, F.hash, F.bak, F.bak.hash (each if present), then the
     // leftovers of interrupted writes and the pairs moved aside.
     void DeleteLocalSave(const std::string& filename);
+    // Moves the pair F, F.hash aside, as a damaged pair is.
+    void KeepAside(const std::string& filename);
 
 private:
     static std::filesystem::path getFullPath(const std::string& filename);

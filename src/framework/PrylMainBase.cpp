@@ -88,8 +88,11 @@ public:
     }
     void Update(float elapsed) override {
         refresh(elapsed);
-        if (parent.dataManager->DataLoaded() && Constants::Instance().Ready())
-            parent.TransitionTo(GameLoadingState::SYNC_IDENTITY);
+        if (!parent.dataManager->DataLoaded() || !Constants::Instance().Ready()) return;
+        // The backup of a refused save goes straight back to the set-up:
+        // identity and login were settled on the way there.
+        parent.TransitionTo(parent.startingFromBackupPair ? GameLoadingState::SETUP_GAME
+                                                          : GameLoadingState::SYNC_IDENTITY);
     }
 };
 
@@ -458,6 +461,10 @@ void PrylMainBase::actOnRestartRequests() {
         backupRestartPending = false;
         restartFromBackup();
     }
+    if (backupPairRequested) {
+        backupPairRequested = false;
+        startFromBackupPair();
+    }
     if (privacyRequested) {
         privacyRequested = false;
         if (loadingState == GameLoadingState::RUNNING) TransitionTo(GameLoadingState::PRIVACY);
@@ -474,6 +481,45 @@ void PrylMainBase::startNewGame() {
     }
     TransitionTo(GameLoadingState::WAIT_FOR_LOAD);
     SetGameContext(nullptr);
+}
+
+bool PrylMainBase::saveCanBeSetUp() {
+    if (!startingFromBackupPair) return true;
+    if (dataManager->CurrentData->LoadedFrom == std::string(DataManager::GAME_FILENAME) + ".bak") return true;
+    cannotStart(refusedSave.value_or("") + "; there is no backup it could start from");
+    return false;
+}
+
+bool PrylMainBase::gameSetUp(const std::optional<std::string>& refused) {
+    const std::string& loadedFrom = dataManager->CurrentData->LoadedFrom;
+    if (refused) {
+        if (!startingFromBackupPair && loadedFrom == DataManager::GAME_FILENAME) {
+            engine::Log::Warning("The game cannot start from " + loadedFrom + ": " + *refused + "; trying its backup");
+            refusedSave = *refused;
+            backupPairRequested = true;
+        } else {
+            cannotStart(refusedSave ? *refusedSave + "; the backup: " + *refused : *refused);
+        }
+        return false;
+    }
+    if (startingFromBackupPair) {
+        startingFromBackupPair = false;
+        refusedSave.reset();
+        dataManager->KeepMainPairAside();
+    }
+    return true;
+}
+
+void PrylMainBase::startFromBackupPair() {
+    startingFromBackupPair = true;
+    dataManager->LoadBackupNext();
+    TransitionTo(GameLoadingState::WAIT_FOR_LOAD);
+}
+
+void PrylMainBase::cannotStart(const std::string& reason) {
+    engine::Log::Error("The game cannot start from any save: " + reason);
+    dataManager->StopSaving();
+    engine::Application::Quit(EXIT_STATUS_CANNOT_START);
 }
 
 void PrylMainBase::restartFromBackup() {

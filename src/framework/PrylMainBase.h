@@ -37,6 +37,8 @@ public:
     static constexpr float USER_SWITCH_BACKUP_WAIT = 30.0f;
     // A trusted-time step beyond this is no elapsed time but a broken reading.
     static constexpr double MAX_PLAUSIBLE_STEP = 50.0 * 365.25 * 86400.0;
+    // The program's exit status when no save can start the game.
+    static constexpr int EXIT_STATUS_CANNOT_START = 3;
 
     // One loading state: entered, left, and updated once per frame while current.
     class StateImpl;
@@ -116,6 +118,15 @@ protected:
     // The save root takes the back end's copy of the game.
     virtual bool putBackupInSave(const MetaData& meta, const std::shared_ptr<SerializedSaveType>& game) = 0;
 
+    // Around the hand-over of the loaded save to the game. A save the game
+    // cannot start from (it names what this build's tables lack, say) is left
+    // as it is: the backup pair is loaded and set up next, and when no save
+    // can start the application ends with an error, writing nothing.
+    // Whether the loaded data may be handed over at all.
+    bool saveCanBeSetUp();
+    // After the hand-over, with the game's refusal if any; true when it started.
+    bool gameSetUp(const std::optional<std::string>& refused);
+
 private:
     class CheckDependenciesState;
     class InitSceneState;
@@ -139,6 +150,11 @@ private:
     void startNewGame();
     // A fresh game model, set up from the save that now holds the backup.
     void restartFromBackup();
+    // The game refused the main pair: it starts again from the backup pair.
+    void startFromBackupPair();
+    // No save can start the game: they stay on disk untouched for a build
+    // that can, and the application ends with an error.
+    void cannotStart(const std::string& reason);
     // A user switch is over only when a cloud backup replaced the game, or
     // when none can come any more: cloud save is off or the device is a
     // guest, the new user's first cloud save ended without one, or none
@@ -161,6 +177,10 @@ private:
     // The save holds a backup; the game is set up from it at the next frame boundary.
     bool backupRestartPending = false;
     bool privacyRequested = false;
+    // The game refused the main pair (why): the backup pair is loaded next.
+    std::optional<std::string> refusedSave;
+    bool backupPairRequested = false;
+    bool startingFromBackupPair = false;
     std::uint64_t userSwitchSavesMark = 0;
     float userSwitchWait = 0;
     long long startFrame = -1;

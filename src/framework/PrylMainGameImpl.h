@@ -48,8 +48,10 @@ void PrylMain<T>::LoadGameFromStorage() {
         engine::Log::Error("No loaded save or game model to set up");
         return;
     }
+    if (!this->saveCanBeSetUp()) return;
     const std::string full = Constants::Instance().GetFullVersion();
     Game->InitFromSave(save->Wrapper->Game, save->Version().value_or(full));
+    if (!this->gameSetUp(Game->StartError())) return;
     save->SetVersion(full);
 }
 

@@ -120,7 +120,7 @@ public:
     engine::Signal<> OnPrestigeReset;
 
     // Why the start stopped; nullopt when it did not.
-    const std::optional<std::string>& StartError() const { return startError; }
+    const std::optional<std::string>& StartError() const override { return startError; }
     // The moment of game time the tick has reached: the save's last update
     // time (without one, a clock of this model that the chunks advance).
     double GameTime() const;

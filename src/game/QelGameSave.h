@@ -26,6 +26,9 @@ class QelGameSave : public pryl::GameSave {
 public:
     QelGameSave() = default;
 
+    // Every started game has its money entry.
+    bool HoldsGame() const override { return !Currencies.empty(); }
+
     // True for a save older than the quest-table choice; a new game sets false.
     bool LegacyQuest = true;
     engine::OrderedMap<std::string, std::shared_ptr<World>> Worlds;

@@ -1,10 +1,12 @@
 #include "game/SaveLinker.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/Json.h"
 #include "engine/Log.h"
+#include "engine/Numerics.h"
 #include "game/Definitions.h"
 #include "game/QelGameSave.h"
 
@@ -23,13 +25,48 @@ void DropNullEntries(engine::OrderedMap<std::string, std::shared_ptr<V>>& map, c
     }
 }
 
+std::string NumberText(double value) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    return engine::num::FormatInvariant(value);
+}
+
+// Money that is no number or below 0 (a damaged or edited save) becomes 0:
+// it would show as "NaN" and be written as 0 anyway.
+void RepairMoney(engine::OrderedMap<std::string, double>& money, const std::string& where) {
+    for (auto& [currency, amount] : money) {
+        if (std::isfinite(amount) && amount >= 0) continue;
+        engine::Log::Warning("Save: " + where + " " + Quote(currency) + " is " + NumberText(amount) + "; using 0");
+        amount = 0;
+    }
+}
+
+// A level below 0 stops production: it becomes 0 (locked).
+template <class Key>
+void RepairLevel(std::int32_t& level, const Key& key, const std::string& where) {
+    if (level >= 0) return;
+    engine::Log::Warning("Save: " + where + " " + Quote(key) + " has level " + std::to_string(level) + "; using 0");
+    level = 0;
+}
+
 void RepairSave(QelGameSave& save) {
     DropNullEntries(save.Worlds, "Worlds");
     DropNullEntries(save.Characters, "Characters");
+    RepairMoney(save.Currencies, "currency");
+    RepairMoney(save.CurrenciesMax, "highest currency");
     for (auto& [worldId, world] : save.Worlds) {
         DropNullEntries(world->Zones, "the zones of world " + Quote(worldId));
         DropNullEntries(world->TransportRoutes, "the routes of world " + Quote(worldId));
-        for (auto& [zoneId, zone] : world->Zones) DropNullEntries(zone->Buildings, "zone " + Quote(zoneId));
+        RepairLevel(world->UnlockStep, worldId, "the quest step of world");
+        for (auto& [zoneId, zone] : world->Zones) {
+            DropNullEntries(zone->Buildings, "zone " + Quote(zoneId));
+            RepairLevel(zone->TradepostLevel, zoneId, "the trading post of zone");
+            for (auto& [buildingId, building] : zone->Buildings)
+                for (auto& [factoryId, level] : building->FactoryLevels) RepairLevel(level, factoryId, "factory");
+        }
+        for (auto& [routeId, route] : world->TransportRoutes)
+            for (auto& [vesselId, level] : route->VesselLevels)
+                RepairLevel(level, vesselId, "vessel of route " + Quote(routeId) + ",");
     }
 
     int step = static_cast<int>(save.TutorialEnumStep);

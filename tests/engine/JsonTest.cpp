@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "engine/Json.h"
 #include "engine/binding/Collection.h"
 #include "engine/binding/Command.h"
@@ -113,4 +116,81 @@ TEST(Json, LargeMapsReadAndWriteInOrderAndRepeatedKeysKeepTheirFirstPlace) {
     std::string err;
     EXPECT_FALSE(engine::json::Parse(R"({"a":1,)", &err));
     EXPECT_FALSE(err.empty());
+}
+
+namespace bounds {
+struct Numbers {
+    std::int64_t Wide = 0;
+    std::int32_t Narrow = 0;
+    std::uint64_t Unsigned = 0;
+};
+JSON_FIELDS(Numbers, Wide, Narrow, Unsigned)
+}  // namespace bounds
+
+// Every text that is a number outside the member's range is refused, in
+// integer form and in float form alike; the limits themselves are read.
+TEST(Json, IntegersOutsideTheirRangeAreRefusedInEveryForm) {
+    struct Case {
+        const char* Text;
+        bool Ok;
+    };
+    const Case cases[] = {
+        {R"({"Wide":9223372036854775807})", true},
+        {R"({"Wide":-9223372036854775808})", true},
+        {R"({"Wide":9223372036854775808})", false},
+        {R"({"Wide":9223372036854775808.0})", false},  // exactly 2^63
+        {R"({"Wide":9.223372036854775807e18})", false},
+        {R"({"Wide":-9.223372036854775808e18})", true},  // exactly -2^63
+        {R"({"Wide":-9.3e18})", false},
+        {R"({"Wide":1e300})", false},
+        {R"({"Narrow":2147483647.0})", true},
+        {R"({"Narrow":2147483648.0})", false},
+        {R"({"Narrow":-2147483648.0})", true},
+        {R"({"Narrow":-2147483649.0})", false},
+        {R"({"Unsigned":18446744073709551615})", true},
+        {R"({"Unsigned":1.8446744073709552e19})", false},  // exactly 2^64
+        {R"({"Unsigned":-1.0})", false},
+        {R"({"Unsigned":-1})", false},
+        {R"({"Wide":"9223372036854775808"})", false},
+    };
+    for (const Case& c : cases) {
+        bounds::Numbers n;
+        std::string error;
+        EXPECT_EQ(engine::json::TryParse(c.Text, n, &error), c.Ok) << c.Text << ": " << error;
+    }
+    bounds::Numbers n;
+    ASSERT_TRUE(engine::json::TryParse(R"({"Wide":-9.223372036854775808e18,"Narrow":-2147483648.0})", n));
+    EXPECT_EQ(n.Wide, std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(n.Narrow, std::numeric_limits<std::int32_t>::min());
+}
+
+TEST(Json, NestingIsBoundedAndDeeperTextIsMalformed) {
+    auto nested = [](std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    EXPECT_TRUE(engine::json::Parse(nested(engine::json::MaxDepth)));
+    for (std::size_t depth : {engine::json::MaxDepth + 1, std::size_t{100000}}) {
+        std::string error;
+        EXPECT_FALSE(engine::json::Parse(nested(depth), &error)) << depth;
+        EXPECT_NE(error.find("nested deeper than 128 levels"), std::string::npos) << error;
+    }
+    std::string objects;
+    for (int i = 0; i < 200; ++i) objects += R"({"a":)";
+    objects += "1" + std::string(200, '}');
+    EXPECT_FALSE(engine::json::Parse(objects));
+}
+
+// The reason for a wrong type shows the start of the value, not all of it.
+TEST(Json, AMismatchShowsOnlyTheStartOfALargeValue) {
+    std::string big = R"({"Items":[)";
+    for (int i = 0; i < 100000; ++i) {
+        if (i) big += ',';
+        big += R"({"Id":"x"})";
+    }
+    big += "]}";
+    demo::Inner inner;
+    std::string error;
+    EXPECT_FALSE(engine::json::TryParse(R"({"Id":)" + big + "}", inner, &error));
+    std::string expected = "Id: expected string, found ";
+    expected += big.substr(0, 40);
+    expected += "...";
+    EXPECT_EQ(error, expected);
 }

@@ -148,6 +148,7 @@ TEST(Settings, MainAndSharedAreSeparateFiles) {
 // Damaged files are kept aside and the store starts empty; a save then writes
 // a sound file again.
 TEST(Settings, DamagedFileStartsEmptyAndIsKeptAside) {
+    static const std::string deep = "{\"A\": " + std::string(200, '[') + std::string(200, ']') + "}";
     struct Case {
         const char* name;
         const char* text;
@@ -156,6 +157,7 @@ TEST(Settings, DamagedFileStartsEmptyAndIsKeptAside) {
         {"not json", "\x01\x02garbage"},
         {"array", "[1, 2, 3]"},
         {"empty", ""},
+        {"nested too deep", deep.c_str()},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,6 +1,7 @@
 #include "framework/LocalDataProvider.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -13,6 +14,7 @@
 
 #include "engine/Assets.h"
 #include "engine/Codecs.h"
+#include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Profile.h"
 #include "framework/Constants.h"
@@ -101,7 +103,14 @@ protected:
 
     LoadResult Load(const std::string& filename = "save.dat") {
         LoadResult r;
-        provider.LoadData<Root>(filename, [&r](const std::optional<std::string>& error,
+        auto makeRoot = [] { return std::shared_ptr<pryl::SerializedSaveType>(std::make_shared<Root>()); };
+        // Roots whose note says so cannot be used.
+        auto check = [](const pryl::SerializedSaveType& root) -> std::optional<std::string> {
+            auto* r = dynamic_cast<const Root*>(&root);
+            if (r && r->Game().Note == "unusable") return "the save holds no game";
+            return std::nullopt;
+        };
+        provider.LoadData(filename, makeRoot, check, [&r](const std::optional<std::string>& error,
                                                std::shared_ptr<pryl::DataModel> model,
                                                std::optional<pryl::Inventory> items) {
             ++r.Calls;
@@ -228,43 +237,76 @@ TEST_F(LocalDataProviderTest, EachWriteTurnsThePreviousPairIntoTheBackup) {
 
 // ---- load fallbacks ----------------------------------------------------------------
 
-struct Damage {
-    const char* Name;
-    std::function<void(const fs::path& data, const fs::path& hash)> Apply;
-    bool PrimaryStays;  // false: moved aside to save.dat.damaged
-    const char* Warning;
-};
+// ---- damaged files -------------------------------------------------------------------
+// Main pair 2 over backup pair 1, then one damage: what loads, what is kept
+// aside, and that the next save (3) makes a whole pair without rotating a
+// damaged pair into the backup slot.
 
 std::string Rehash(const std::string& stored) {
     return SerializationHelper::Hash(stored, SerializationHelper::IntegritySalt());
 }
 
-class LoadFallbackTest : public LocalDataProviderTest, public ::testing::WithParamInterface<Damage> {};
-
-TEST_P(LoadFallbackTest, FallsBackToTheBackupPairAndKeepsTheDamagedFile) {
-    SaveSync(1);
-    SaveSync(2);
-    std::string before = ReadFile(Path("save.dat"));
-    GetParam().Apply(Path("save.dat"), Path("save.dat.hash"));
-    std::string damaged = fs::exists(Path("save.dat")) ? ReadFile(Path("save.dat")) : "";
-
-    auto r = Load();
-    EXPECT_EQ(r.Calls, 1);
-    EXPECT_EQ(r.Error, std::nullopt);
-    EXPECT_EQ(r.Gold(), 1) << "the backup pair's save";
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, GetParam().Warning)) << GetParam().Warning;
-
-    if (GetParam().PrimaryStays) {
-        EXPECT_TRUE(Exists("save.dat"));
-    } else {
-        EXPECT_FALSE(Exists("save.dat"));
-        EXPECT_EQ(ReadFile(Path("save.dat.damaged")), damaged) << "moved aside, not deleted";
-    }
-    (void)before;
+// A pair whose plain text is `plain`, with a matching hash.
+void WritePair(const fs::path& d, const fs::path& h, const std::string& plain) {
+    std::string t = *SerializationHelper::SyncZip(plain);
+    WriteFile(d, t);
+    WriteFile(h, Rehash(t));
 }
 
+struct Damage {
+    const char* Name;
+    std::function<void(const fs::path& data, const fs::path& hash)> Apply;
+    int Loads;                       // the gold of the save that loads
+    std::vector<const char*> Aside;  // kept beside the pairs after the load
+    bool MainStays;                  // save.dat is still there after the load
+    const char* Warning;
+};
+
+class DamagedFileTest : public LocalDataProviderTest, public ::testing::WithParamInterface<Damage> {
+protected:
+    ~DamagedFileTest() override { engine::Files::SetFaultHook(nullptr); }
+};
+
+TEST_P(DamagedFileTest, LoadsTheBackupKeepsTheDamageAsideAndTheNextSaveIsWhole) {
+    const Damage& c = GetParam();
+    SaveSync(1);
+    SaveSync(2);
+    const std::string goodBackup = ReadFile(Path("save.dat.bak"));
+    c.Apply(Path("save.dat"), Path("save.dat.hash"));
+    const std::string damaged = fs::is_regular_file(Path("save.dat")) ? ReadFile(Path("save.dat")) : "";
+
+    auto r = Load();
+    engine::Files::SetFaultHook(nullptr);
+    EXPECT_EQ(r.Calls, 1);
+    EXPECT_EQ(r.Error, std::nullopt);
+    EXPECT_EQ(r.Gold(), c.Loads);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, c.Warning)) << c.Warning;
+    EXPECT_EQ(Exists("save.dat"), c.MainStays);
+    std::vector<std::string> aside;
+    for (auto& e : fs::directory_iterator(profile.DataPath())) {
+        const std::string name = e.path().filename().string();
+        if (name.find(".damaged") != std::string::npos) aside.push_back(name);
+    }
+    std::sort(aside.begin(), aside.end());
+    std::vector<std::string> expected(c.Aside.begin(), c.Aside.end());
+    EXPECT_EQ(aside, expected);
+    if (!c.MainStays && fs::is_regular_file(Path("save.dat.damaged"))) {
+        EXPECT_EQ(ReadFile(Path("save.dat.damaged")), damaged) << "moved aside, not changed";
+    }
+
+    // The next save: a whole pair, and the backup is the last good save.
+    SaveSync(3);
+    EXPECT_EQ(Load().Gold(), 3);
+    EXPECT_EQ(Load("save.dat.bak").Gold(), c.Loads);
+    if (c.Loads == 1) {
+        EXPECT_EQ(ReadFile(Path("save.dat.bak")), goodBackup) << "the backup pair is untouched";
+    }
+}
+
+const std::vector<const char*> BothAside = {"save.dat.damaged", "save.dat.hash.damaged"};
+
 INSTANTIATE_TEST_SUITE_P(
-    Cases, LoadFallbackTest,
+    Cases, DamagedFileTest,
     ::testing::Values(
         Damage{"UpperCaseHash",
                [](const fs::path&, const fs::path& h) {
@@ -272,20 +314,68 @@ INSTANTIATE_TEST_SUITE_P(
                    for (auto& ch : t) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
                    WriteFile(h, t);
                },
-               true, "Error deserializing data: Hash doesn't match:save.dat"},
-        Damage{"HashWithLineEnd", [](const fs::path&, const fs::path& h) { WriteFile(h, ReadFile(h) + "\n"); },
-               true, "Error deserializing data: Hash doesn't match:save.dat"},
-        Damage{"HashMismatch", [](const fs::path&, const fs::path& h) { WriteFile(h, std::string(32, '0')); },
-               true, "Error deserializing data: Hash doesn't match:save.dat"},
-        Damage{"MissingHashFile", [](const fs::path&, const fs::path& h) { fs::remove(h); }, false,
-               "Error loading file: "},
+               1, BothAside, true, "Error deserializing data: Hash doesn't match:save.dat"},
+        Damage{"HashWithLineEnd", [](const fs::path&, const fs::path& h) { WriteFile(h, ReadFile(h) + "\n"); }, 1,
+               BothAside, true, "Error deserializing data: Hash doesn't match:save.dat"},
+        Damage{"HashMismatch", [](const fs::path&, const fs::path& h) { WriteFile(h, std::string(32, '0')); }, 1,
+               BothAside, true, "Error deserializing data: Hash doesn't match:save.dat"},
+        // A save that stopped between its renames: new text, old hash, the
+        // right hash still beside it.
+        Damage{"InterruptedBetweenRenames",
+               [](const fs::path& d, const fs::path& h) {
+                   std::string t = *SerializationHelper::SyncZip(R"({"Wrapper":{"Game":{"Gold":2}}}-=|=-[]-=|=-{})");
+                   WriteFile(d, t);
+                   WriteFile(fs::path(h) += ".tmp", Rehash(t));
+               },
+               2, {}, true, "Finished the interrupted save of save.dat"},
+        Damage{"InterruptedFirstRename",
+               [](const fs::path&, const fs::path& h) {
+                   WriteFile(fs::path(h) += ".tmp", ReadFile(h));
+                   fs::remove(h);
+               },
+               2, {}, true, "Finished the interrupted save of save.dat"},
+        Damage{"MissingHashFile", [](const fs::path&, const fs::path& h) { fs::remove(h); }, 1,
+               {"save.dat.damaged"}, false, "Error loading file: Could not find file"},
+        Damage{"EmptyFile",
+               [](const fs::path& d, const fs::path& h) {
+                   WriteFile(d, "");
+                   WriteFile(h, Rehash(""));
+               },
+               1, {}, true, "Error no data: save.dat"},
+        Damage{"DataIsAFolder",
+               [](const fs::path& d, const fs::path&) {
+                   fs::remove(d);
+                   fs::create_directories(d / "inside");
+               },
+               1, BothAside, false, "Is a directory:save.dat"},
+        Damage{"HashIsAFolder",
+               [](const fs::path&, const fs::path& h) {
+                   fs::remove(h);
+                   fs::create_directories(h);
+               },
+               1, BothAside, false, "Is a directory:save.dat"},
+        Damage{"DataIsAFifo",
+               [](const fs::path& d, const fs::path&) {
+                   fs::remove(d);
+                   ASSERT_EQ(::mkfifo(d.c_str(), 0644), 0);
+               },
+               1, BothAside, false, "not a regular file:save.dat"},
+        Damage{"NoPermission",
+               [](const fs::path& d, const fs::path&) {
+                   engine::Files::SetFaultHook([d](engine::Files::Op op, const fs::path& p) {
+                       engine::Files::Injection answer;
+                       if (op == engine::Files::Op::Open && p == d) answer = {engine::Files::Fault::Fail, EACCES};
+                       return answer;
+                   });
+               },
+               1, BothAside, false, "Permission denied:save.dat"},
         Damage{"TruncatedBase64",
                [](const fs::path& d, const fs::path& h) {
                    std::string t = ReadFile(d).substr(0, 41);
                    WriteFile(d, t);
                    WriteFile(h, Rehash(t));
                },
-               false, "Error deserializing data: "},
+               1, BothAside, false, "Error deserializing data: the text is not Base64"},
         Damage{"TruncatedGzip",
                [](const fs::path& d, const fs::path& h) {
                    std::string bytes = *engine::Base64Decode(ReadFile(d));
@@ -293,28 +383,74 @@ INSTANTIATE_TEST_SUITE_P(
                    WriteFile(d, t);
                    WriteFile(h, Rehash(t));
                },
-               false, "Error deserializing data: "},
-        Damage{"BrokenJson",
+               1, BothAside, false, "Error deserializing data: the data is not a complete gzip stream"},
+        // 33 MB of zeros in 33 KB: refused before it is all in memory.
+        Damage{"StreamOverTheSizeCap",
                [](const fs::path& d, const fs::path& h) {
-                   std::string t = *SerializationHelper::SyncZip(R"({"Meta":-=|=-[]-=|=-{})");
+                   std::string t = *SerializationHelper::SyncZip(std::string(33u << 20, ' '));
                    WriteFile(d, t);
                    WriteFile(h, Rehash(t));
                },
-               false, "Error deserializing data: "},
+               1, BothAside, false, "bytes once decompressed"},
+        Damage{"BrokenJson", [](const fs::path& d, const fs::path& h) { WritePair(d, h, R"({"Meta":-=|=-[]-=|=-{})"); },
+               1, BothAside, false, "Error deserializing data: "},
         Damage{"WrongJsonTypes",
+               [](const fs::path& d, const fs::path& h) { WritePair(d, h, R"({}-=|=-{"not":"a list"}-=|=-{})"); }, 1,
+               BothAside, false, "Error deserializing data: "},
+        Damage{"NullRoot", [](const fs::path& d, const fs::path& h) { WritePair(d, h, "null-=|=-[]-=|=-{}"); }, 1,
+               BothAside, false, "the save root is null:save.dat"},
+        Damage{"RootRefusedByTheCheck",
                [](const fs::path& d, const fs::path& h) {
-                   std::string t = *SerializationHelper::SyncZip(R"({}-=|=-{"not":"a list"}-=|=-{})");
-                   WriteFile(d, t);
-                   WriteFile(h, Rehash(t));
+                   WritePair(d, h, R"({"Wrapper":{"Game":{"Note":"unusable"}}}-=|=-[]-=|=-{})");
                },
-               false, "Error deserializing data: "},
-        Damage{"EmptyFile",
+               1, BothAside, false, "holds no game:save.dat"},
+        // 100,000 nested arrays in 3 KB.
+        Damage{"NestedTooDeep",
                [](const fs::path& d, const fs::path& h) {
-                   WriteFile(d, "");
-                   WriteFile(h, Rehash(""));
+                   WritePair(d, h, std::string(100000, '[') + std::string(100000, ']') + "-=|=-[]-=|=-{}");
                },
-               true, "Error no data: save.dat"}),
+               1, BothAside, false, "nested deeper than"}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(LocalDataProviderTest, DamagedPairsKeptAsideAreBoundedAndNotDuplicated) {
+    SaveSync(1);
+    SaveSync(2);
+    for (int round = 0; round < 5; ++round) {
+        // A different damage each time, except that the last one repeats.
+        const int variant = std::min(round, 3);
+        WriteFile(Path("save.dat.hash"), std::string(31, '0') + std::to_string(variant));
+        EXPECT_EQ(Load().Gold(), 1);
+    }
+    EXPECT_EQ(ReadFile(Path("save.dat.hash.damaged")), std::string(31, '0') + "3");
+    EXPECT_EQ(ReadFile(Path("save.dat.hash.damaged.2")), std::string(31, '0') + "2");
+    EXPECT_EQ(ReadFile(Path("save.dat.hash.damaged.3")), std::string(31, '0') + "1");
+    EXPECT_FALSE(Exists("save.dat.hash.damaged.4"));
+    EXPECT_EQ(ReadFile(Path("save.dat.damaged.3")), ReadFile(Path("save.dat")));
+    provider.DeleteLocalSave("save.dat");
+    EXPECT_TRUE(fs::is_empty(profile.DataPath())) << "deleting the player's data deletes the kept pairs too";
+}
+
+TEST_F(LocalDataProviderTest, ASaveThatCannotStartLeavesBothPairsAsTheyAre) {
+    SaveSync(1);
+    SaveSync(2);
+    const std::string mainBefore = ReadFile(Path("save.dat"));
+    const std::string backupBefore = ReadFile(Path("save.dat.bak"));
+    for (const char* blocked : {"save.dat.hash", "save.dat"}) {
+        SCOPED_TRACE(blocked);
+        // A folder takes the name of one file of the main pair.
+        const fs::path p = Path(blocked);
+        const std::string kept = ReadFile(p);
+        fs::remove(p);
+        fs::create_directories(p / "inside");
+        auto error = provider.SyncSaveData("save.dat", Model(3));
+        ASSERT_TRUE(error.has_value());
+        EXPECT_EQ(error->rfind("Failed saving file: ", 0), 0u) << *error;
+        EXPECT_EQ(ReadFile(Path("save.dat.bak")), backupBefore) << "the last good pair is not touched";
+        fs::remove_all(p);
+        WriteFile(p, kept);
+        EXPECT_EQ(ReadFile(Path("save.dat")), mainBefore);
+    }
+}
 
 TEST_F(LocalDataProviderTest, BothPairsAbsentGiveNoDataForTheBackupAndNoRecords) {
     auto r = Load();

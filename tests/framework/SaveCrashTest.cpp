@@ -229,8 +229,11 @@ TEST_F(SaveCrashTest, AFailedOperationLeavesTheLastSaveUnlessTheSaveSaysItIsDone
                 EXPECT_TRUE(result->ends_with(", save.dat")) << trace << ": " << *result;
             }
             const int loaded = StartAndLoad();
-            if (!result) EXPECT_EQ(loaded, 3) << trace << ": a save that reports success is on disk";
-            else EXPECT_TRUE(loaded == 2 || loaded == 3) << trace << ": loaded " << loaded;
+            if (!result) {
+                EXPECT_EQ(loaded, 3) << trace << ": a save that reports success is on disk";
+            } else {
+                EXPECT_TRUE(loaded == 2 || loaded == 3) << trace << ": loaded " << loaded;
+            }
             EXPECT_EQ(PairGold("save.dat.bak") == NoSave && PairGold("save.dat") == NoSave, false) << trace;
             ExpectNextSaveIsWhole(loaded, trace);
         }

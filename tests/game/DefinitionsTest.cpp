@@ -112,6 +112,8 @@ TEST_F(DefinitionsTest, BrokenContentStopsTheLoadNamingAssetRecordAndId) {
         {"missing asset", "Products", {}, {"Definitions/Products: the table is missing"}},
         {"malformed JSON", "Zones", {}, {"Definitions/Zones: malformed JSON"},
          R"({"World0": {"World0_Region0_Zone0": {)"},
+        {"nested too deep", "Zones", {}, {"Definitions/Zones", "nested deeper than 128 levels"},
+         std::string(100000, '[') + std::string(100000, ']')},
         {"wrong type", "Factories",
          [](Json& j) { j["World0_Region0_Hunter_1"]["CycleTime"] = Json::array(); },
          {"Definitions/Factories", "World0_Region0_Hunter_1", "CycleTime"}},

@@ -269,13 +269,17 @@ TEST_F(CampaignCache, AGoodListSurvivesGarbageAndFailedAnswersAfterIt) {
 }
 
 TEST_F(CampaignCache, ACachedTextThatIsNoCampaignListDeliversNullWithAWarning) {
-    Save(R"({"not":"a list"})");
-    log.Clear();
-    Server.Answer("POST", "/live/campaigns", Json(500, ""));
-    auto fetched = Fetch();
-    EXPECT_EQ(fetched->calls, 1);
-    EXPECT_FALSE(fetched->list);
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "KazDataProvider::GetCampaigns unreadable answer"));
+    for (const std::string& cached : {std::string(R"({"not":"a list"})"),
+                                     std::string(200, '[') + std::string(200, ']')}) {
+        SCOPED_TRACE(cached.substr(0, 20));
+        Save(cached);
+        log.Clear();
+        Server.Answer("POST", "/live/campaigns", Json(500, ""));
+        auto fetched = Fetch();
+        EXPECT_EQ(fetched->calls, 1);
+        EXPECT_FALSE(fetched->list);
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "KazDataProvider::GetCampaigns unreadable answer"));
+    }
 }
 
 TEST_F(CampaignCache, DeleteRemovesBothFilesAndSaysWhichWereThere) {

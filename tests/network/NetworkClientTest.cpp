@@ -112,6 +112,7 @@ TEST_F(NetworkClient, LoginFailuresGiveNullThenTheErrorList) {
         {"503", Json(503, R"([{"errorCode":"AUTH_FAILED"}])"), 0, true},
         {"200 with malformed JSON", Json(200, R"({"id":"kaz-1",)"), 0, false},
         {"200 with null", Json(200, "null"), 0, false},
+        {"200 nested 70,000 deep", Json(200, std::string(70000, '[') + std::string(70000, ']')), 0, false},
         {"no connection", std::nullopt, 0, true},
     };
     for (const auto& c : cases) {

@@ -2,6 +2,9 @@
 // texts, and the values requests take from the system's state.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include <regex>
 #include <string>
 #include <vector>
@@ -197,6 +200,26 @@ TEST(NetworkRecords, CampaignWindowEdges) {
     EXPECT_EQ(campaign.RemainingTime(2000), 0);
     EXPECT_FALSE(campaign.IsActive(2000));
     EXPECT_EQ(campaign.RemainingTime(999), 0);
+}
+
+// Windows from the wire can hold any 64-bit value: nothing overflows.
+TEST(NetworkRecords, CampaignWindowsAtTheLimitsOfTheirNumbers) {
+    constexpr auto lowest = std::numeric_limits<std::int64_t>::min();
+    constexpr auto highest = std::numeric_limits<std::int64_t>::max();
+    kaz::KazCampaign campaign;
+    campaign.startTime = lowest;
+    campaign.endTime = highest;
+    EXPECT_TRUE(campaign.HasStarted(1000));
+    EXPECT_LT(campaign.TimeToStart(1000), -9e18);
+    EXPECT_TRUE(campaign.IsActive(1000));
+    EXPECT_EQ(campaign.RemainingTime(-10), highest) << "the remaining time is capped";
+    campaign.startTime = highest;
+    EXPECT_FALSE(campaign.HasStarted(lowest));
+    EXPECT_GT(campaign.TimeToStart(lowest), 1.8e19);
+    // Read from the wire, a window of exactly 2^63 is no number of the record.
+    std::string error;
+    kaz::KazCampaign read;
+    EXPECT_FALSE(kaz::json::TryRead(R"({"startTime":9.223372036854775808e18})", read, &error));
 }
 
 TEST(NetworkRecords, NewestSavegameAndItsLastLogin) {

@@ -1,6 +1,7 @@
 #include "framework/kaz/KazCampaign.h"
 
 #include <cmath>
+#include <limits>
 
 #include "engine/Engine.h"
 #include "engine/Json.h"
@@ -39,7 +40,10 @@ bool KazCampaign::IsLeague() const { return isType(CapmaignTypes::League) && lea
 bool KazCampaign::IsBattlepass() const { return isType(CapmaignTypes::Battlepass) && battlepass != nullptr; }
 
 double KazCampaign::TimeToStart() const { return TimeToStart(Now()); }
-double KazCampaign::TimeToStart(std::int64_t now) const { return static_cast<double>(startTime - now); }
+// In doubles: a start time from the wire can be anything, INT64_MIN included.
+double KazCampaign::TimeToStart(std::int64_t now) const {
+    return static_cast<double>(startTime) - static_cast<double>(now);
+}
 bool KazCampaign::HasStarted() const { return HasStarted(Now()); }
 bool KazCampaign::HasStarted(std::int64_t now) const { return TimeToStart(now) <= 0; }
 
@@ -48,7 +52,10 @@ bool KazCampaign::IsActive(std::int64_t now) const { return RemainingTime(now) >
 
 std::int64_t KazCampaign::RemainingTime() const { return RemainingTime(Now()); }
 std::int64_t KazCampaign::RemainingTime(std::int64_t now) const {
-    return (startTime <= now && now <= endTime) ? endTime - now : 0;
+    if (startTime > now || now > endTime) return 0;
+    // endTime - now, which fits unless now is far below 0.
+    std::int64_t remaining = 0;
+    return __builtin_sub_overflow(endTime, now, &remaining) ? std::numeric_limits<std::int64_t>::max() : remaining;
 }
 
 }  // namespace kaz
