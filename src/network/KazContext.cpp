@@ -202,6 +202,13 @@ void KazContext::openDeletion() {
 }
 
 void KazContext::deleteKazUser() {
+    // The confirmation word is the guard of an act that cannot be undone: a
+    // tap without it (the view's button enabled or not) sends nothing.
+    CanDelete = deletionConfirmed();
+    if (!CanDelete) {
+        engine::Log::Warning("KazContext: account deletion without the confirmation word is ignored");
+        return;
+    }
     auto* network = kazManager();
     // Without a network user the manager would never answer.
     if (!network || !network->KazUser()) {
@@ -263,11 +270,15 @@ void KazContext::SendEmailToSupport(const std::string& subjectText, const std::s
                                  "&subject=" + engine::Application::PercentEncode(subjectText));
 }
 
+bool KazContext::deletionConfirmed() const {
+    const auto word = engine::Localization::Instance().Translate("KazAccountDeleteConfirmation");
+    return DeletionConfirmation.Get() == word.value_or("KazAccountDeleteConfirmation");
+}
+
 // ---- per frame --------------------------------------------------------------------------------------
 
 void KazContext::Update(float elapsed) {
-    const auto word = engine::Localization::Instance().Translate("KazAccountDeleteConfirmation");
-    CanDelete = DeletionConfirmation.Get() == word.value_or("KazAccountDeleteConfirmation");
+    CanDelete = deletionConfirmed();
 
     auto* network = kazManager();
     if (!News.Get() && network && network->Campaigns()) {

@@ -115,6 +115,8 @@ private:
     void openNews();
     void openDeletion();
     void deleteKazUser();
+    // DeletionConfirmation is the localized confirmation word, case included.
+    bool deletionConfirmed() const;
     void newSavegame();
     void closeAllPopups();
     void openKaz();

@@ -20,6 +20,7 @@
 #include "network/KazCampaignCache.h"
 #include "network/KazContext.h"
 #include "framework/kaz/LeagueManager.h"
+#include "platform/KazAuthProvider.h"
 #include "platform/PlatformManager.h"
 #include "framework/Tracking.h"
 
@@ -261,6 +262,8 @@ void KazManagerImpl::DeleteKazAccount(BoolCallback callback) {
     std::weak_ptr<int> alive = lifeToken;
     run(kazDataProvider->DeleteKazAccount([alive, callback](bool success) {
         if (alive.expired()) return;
+        // A deleted account must not be the one the next login asks for.
+        if (success) pryl::KazAuthProvider::ForgetAccount();
         answer(callback, success);
     }));
 }

@@ -329,9 +329,14 @@ void EmailAuthProvider::ReAddLogin() {
         return;
     }
     username = settings.GetString(EMAIL_SHORT, "");
+    if (!engine::Engine::Instance()) {
+        // Nothing can be asked now; the stored sign-in stays for the next try.
+        report(false);
+        return;
+    }
     auto refreshToken = CredentialProtection::Unprotect(settings.GetString(EMAIL_REFRESH_TOKEN));
-    if (!refreshToken || refreshToken->empty() || !engine::Engine::Instance()) {
-        if (!refreshToken) engine::Log::Warning("EmailAuthProvider: the stored refresh token cannot be read");
+    if (!refreshToken || refreshToken->empty()) {
+        engine::Log::Warning("EmailAuthProvider: the stored refresh token cannot be read");
         SignOut();
         report(false);
         return;
@@ -358,7 +363,10 @@ engine::Routine EmailAuthProvider::refreshRoutine(std::string refreshToken) {
     if (answer.Ok && id && access) storedId = CredentialProtection::Protect(*id);
     if (!storedId) {
         if (!answer.Ok) logFailure("ReAddLogin", answer);
-        SignOut();
+        // Only the service's refusal of the token ends the sign-in: without
+        // network (or with a server fault) the stored sign-in is tried again
+        // at the next re-login.
+        if (answer.Refused) SignOut();
         report(false);
         co_return;
     }

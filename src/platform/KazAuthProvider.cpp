@@ -74,8 +74,34 @@ void KazAuthProvider::StartUpCheck() {
     OnAuthenticationFinished.Emit(true);
 }
 
+void KazAuthProvider::deleteHandOver() {
+    const fs::path handOver = dataFile(ACCOUNT_FILENAME);
+    std::error_code ec;
+    if (handOver.empty() || !fs::exists(handOver, ec)) return;
+    fs::remove(handOver, ec);
+    if (ec)
+        engine::Log::Warning(std::string("KazAuthProvider: ") + ACCOUNT_FILENAME + " cannot be deleted: " +
+                             ec.message());
+}
+
+void KazAuthProvider::ForgetAccount() {
+    auto& settings = engine::Settings::Main();
+    settings.DeleteKey(VESKHUB_USER_ID);
+    settings.DeleteKey(VESKHUB_AUTH_TOKEN);
+    settings.Flush();
+    deleteHandOver();
+    const fs::path accountFile = dataFile(ACCOUNT_AUTH_FILENAME);
+    std::error_code ec;
+    if (!accountFile.empty() && fs::exists(accountFile, ec)) fs::remove(accountFile, ec);
+    if (ec)
+        engine::Log::Warning(std::string("KazAuthProvider: ") + ACCOUNT_AUTH_FILENAME + " cannot be deleted: " +
+                             ec.message());
+}
+
 void KazAuthProvider::OnKazUserAvailable(const std::shared_ptr<kaz::KazUser>& user) {
     if (!user) return;
+    // The login has taken the handed-over account.
+    deleteHandOver();
     auto& settings = engine::Settings::Main();
     settings.SetString(VESKHUB_USER_ID, user->id);
     std::optional<std::string> protectedToken;
@@ -92,7 +118,9 @@ void KazAuthProvider::OnKazUserAvailable(const std::shared_ptr<kaz::KazUser>& us
 }
 
 void KazAuthProvider::loadAccount() {
-    // 1. The one-time account hand-over, used once and deleted whatever it held.
+    // 1. The one-time account hand-over. A damaged one is deleted at once; a
+    // valid one stays until a network login has taken the account (a login
+    // that fails must not lose it).
     kazId = std::nullopt;
     const fs::path handOver = dataFile(ACCOUNT_FILENAME);
     std::error_code ec;
@@ -106,10 +134,8 @@ void KazAuthProvider::loadAccount() {
         }
         if (!failure.empty())
             engine::Log::Warning(std::string("KazAuthProvider: ") + ACCOUNT_FILENAME + " cannot be read: " + failure);
-        fs::remove(handOver, ec);
-        if (ec) engine::Log::Warning(std::string("KazAuthProvider: ") + ACCOUNT_FILENAME + " cannot be deleted: " +
-                                     ec.message());
         if (kazId) return;
+        deleteHandOver();
     }
 
     // 2. The account file with its token.

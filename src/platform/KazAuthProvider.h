@@ -9,8 +9,10 @@
 // The account for the record, first match wins, read each time the record
 // is asked for:
 //   1. "veskhub.dat" in the data folder: "<account id>;<hash>", the hash the
-//      save files' integrity hash of the id. Deleted after every read attempt,
-//      valid or not; a valid one gives the id (the token stays as last loaded).
+//      save files' integrity hash of the id. A damaged one is deleted when
+//      read; a valid one gives the id (the token stays as last loaded) and is
+//      deleted once a network login has delivered an account, so a failed
+//      login does not lose it.
 //   2. "veskhubAuth.dat": "<account id>;<token>"; kept.
 //   3. The stored settings.
 // Nothing here writes either file. Tokens are never logged.
@@ -47,8 +49,12 @@ public:
 
     // The account handler: keeps the delivered user's id and token.
     static void OnKazUserAvailable(const std::shared_ptr<kaz::KazUser>& user);
+    // The account was deleted at the network: its stored id and token and
+    // both account files go.
+    static void ForgetAccount();
 
 private:
+    static void deleteHandOver();
     void loadAccount();
 
     std::optional<std::string> kazId;

@@ -97,14 +97,14 @@ void PlatformManager::Start() {
     initializeAuthMethods();
     LoadIdentity();
     // After the load's first step, so the login records carry the stored user id.
-    for (const auto& [key, provider] : AuthProviders)
-        if (provider) provider->StartUpCheck();
+    startUpChecks();
 }
 
 void PlatformManager::Update(float deltaTime) {
     // The network manager may come after this component.
     if (!connectedNetwork) connectToNetwork();
     registerGuest(deltaTime);
+    checkSignInRoundTimeout();
 }
 
 kaz::KazManager* PlatformManager::kazManager() const {
@@ -341,11 +341,32 @@ engine::Routine PlatformManager::checkForOldSavegame(std::shared_ptr<kaz::KazUse
     } else if (isGuest || isNoUser(userId)) {
         const auto newest = user->GetNewestSavegame(prefix);
         // A slot without an id would make the switch a full reset of this game.
-        if (newest && newest->id && !newest->id->empty()) {
-            engine::Log::Info("PlatformManager: adopting the account's newest save " + *newest->id);
-            ForceNewUser(*newest->id, newest->authToken.value_or(""));
-        }
+        if (newest && newest->id && !newest->id->empty()) adoptAfterSave(*newest->id, newest->authToken.value_or(""));
     }
+}
+
+void PlatformManager::adoptAfterSave(std::string id, std::string token) {
+    // The running game is saved before the switch wipes it; the switch
+    // follows the save's one answer, for the identity still current then.
+    std::weak_ptr<int> alive = lifeToken;
+    SaveRunningGame([this, alive, id = std::move(id), token = std::move(token)](bool local, bool remote) {
+        if (alive.expired()) return;
+        if (!local || !remote)
+            engine::Log::Warning(std::string("PlatformManager: the running game was saved ") +
+                                 (local ? "locally only" : "nowhere") + " before the account's save is adopted");
+        engine::Log::Info("PlatformManager: adopting the account's newest save " + id);
+        ForceNewUser(id, token);
+    });
+}
+
+void PlatformManager::SaveRunningGame(std::function<void(bool local, bool remote)> done) {
+    auto* main = PrylMain<>::Instance();
+    auto* data = main ? main->DataManager() : nullptr;
+    if (!data || !data->DataLoaded() || !data->CurrentData) {
+        done(true, true);
+        return;
+    }
+    data->SaveToCloud(std::move(done));
 }
 
 // ---- switching the user -------------------------------------------------------------------

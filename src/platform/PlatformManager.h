@@ -112,9 +112,14 @@ public:
     std::optional<std::string> LeaderboardIcon(const std::string& service) const;
 
     // ---- sign-in orchestration (PlatformManagerSignIn.cpp) -------------------------
-    // The network login starts when every registered provider has reported
-    // since the last reset (each start-up check, sign-in or re-login reports
-    // once); a provider that never reports holds that round back.
+    // The network login starts when every registered provider has answered
+    // the round (each start-up check, sign-in or re-login reports once). A
+    // round has an id: a provider's answer belongs to the oldest of its calls
+    // still unanswered, so an answer of an earlier round never counts in a
+    // later one, and an answer nobody asked for counts nowhere. A round that
+    // is not complete after SIGN_IN_ROUND_TIMEOUT seconds of real time starts
+    // the login with the providers that did answer.
+    static constexpr double SIGN_IN_ROUND_TIMEOUT = 35.0;
     // Interactive sign-in with one provider; every other provider re-adds its login.
     void SocialSignIn(const std::string& authMethod);
     // Signs one provider out; ActiveAuthMethod becomes the last provider still signed in.
@@ -221,6 +226,9 @@ protected:
     virtual void RegisterDevice(const std::string& pushToken, RegisterDone done);
     // Adds the game user to the signed-in network account.
     virtual void AddGameToNetworkUser(const std::string& gameUserId, const std::string& authToken);
+    // Saves the running game (local file, then the upload) before it is left
+    // for another identity; done is called once, at once when nothing runs.
+    virtual void SaveRunningGame(std::function<void(bool local, bool remote)> done);
     // Registers the sign-in providers ("KAZ", "Email", and with cloud save
     // "Google Play Games" and "Facebook"; one registered before is kept) and
     // subscribes to their reports.
@@ -228,8 +236,8 @@ protected:
     // The provider of a registry key; null when this build has none for it
     // (it is then not registered).
     virtual std::shared_ptr<SocialAuthProvider> CreateAuthProvider(const std::string& key);
-    // The common report handler of the providers.
-    void onAuthProviderFinished(bool success);
+    // The common report handler of the providers: key is the provider that reported.
+    void onAuthProviderFinished(const std::string& key, bool success);
     // The handler of the network's user change.
     void OnKazUserChanged(const std::shared_ptr<kaz::KazUser>& user, const std::shared_ptr<kaz::KazUser>& oldUser);
 
@@ -248,6 +256,7 @@ private:
     void deleteAuthData();
     engine::Routine updateVeskHubMeta();
     engine::Routine checkForOldSavegame(std::shared_ptr<kaz::KazUser> user);
+    void adoptAfterSave(std::string id, std::string token);
     engine::Routine afterUserSwitch(engine::OrderedMap<std::string, std::string> providerPrefs);
 
     bool loggedIn = false;
@@ -265,9 +274,22 @@ private:
     engine::RoutineHandle metaRoutine;
     engine::RoutineHandle switchRoutine;
     engine::Connection userChangedConnection;
-    // Sign-in rounds: reports counted since the last reset, and whether the
+    // Sign-in rounds: the current round's id, whether it still waits for
+    // answers and since when (real time), which providers answered it, the
+    // round of every call still unanswered per provider, and whether the
     // next network login is a retry.
-    int finishedAuthProviders = 0;
+    void startSignInRound(bool retry);
+    // The start-up round: every provider's start-up check.
+    void startUpChecks();
+    void askProvider(const std::string& key, const std::shared_ptr<SocialAuthProvider>& provider,
+                     void (SocialAuthProvider::*call)());
+    void endSignInRound();
+    void checkSignInRoundTimeout();
+    std::uint64_t signInRound = 0;
+    bool signInRoundOpen = false;
+    double signInRoundStarted = 0;
+    std::vector<std::string> answeredAuthProviders;
+    engine::OrderedMap<std::string, std::vector<std::uint64_t>> unansweredCalls;
     bool retryingLogin = false;
     engine::Connections authProviderConnections;
     kaz::KazManager* connectedNetwork = nullptr;

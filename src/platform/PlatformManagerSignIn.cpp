@@ -1,9 +1,11 @@
 // The platform manager's sign-in orchestration: the provider registry, the
 // report rounds that start the network login, sign-in and sign-out on the
 // player's request, and the retry after an authentication failure.
+#include <algorithm>
 #include <exception>
 #include <utility>
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "framework/Constants.h"
 #include "framework/kaz/KazManager.h"
@@ -48,34 +50,81 @@ void PlatformManager::initializeAuthMethods() {
         if (provider && !ordered.Contains(key)) ordered.Set(key, provider);
     AuthProviders = std::move(ordered);
     for (const auto& [key, provider] : AuthProviders) {
-        authProviderConnections +=
-            provider->OnAuthenticationFinished.Connect([this](bool success) { onAuthProviderFinished(success); });
+        authProviderConnections += provider->OnAuthenticationFinished.Connect(
+            [this, key = key](bool success) { onAuthProviderFinished(key, success); });
         if (key != "KAZ") ExistingAuthMethods.push_back(key);
     }
 }
 
-void PlatformManager::onAuthProviderFinished(bool) {
-    ++finishedAuthProviders;
-    int registered = 0;
-    for (const auto& [key, provider] : AuthProviders)
-        if (provider) ++registered;
-    if (finishedAuthProviders != registered) return;
+void PlatformManager::startSignInRound(bool retry) {
+    ++signInRound;
+    signInRoundOpen = true;
+    signInRoundStarted = engine().GetClock().RealtimeSinceStartup();
+    answeredAuthProviders.clear();
+    retryingLogin = retry;
+}
+
+void PlatformManager::askProvider(const std::string& key, const std::shared_ptr<SocialAuthProvider>& provider,
+                                  void (SocialAuthProvider::*call)()) {
+    if (!provider) return;
+    // Noted before the call: a provider may answer inside it.
+    unansweredCalls.GetOrInsert(key).push_back(signInRound);
+    ((*provider).*call)();
+}
+
+void PlatformManager::onAuthProviderFinished(const std::string& key, bool) {
+    auto* calls = unansweredCalls.Find(key);
+    if (!calls || calls->empty()) {
+        engine::Log::Info("PlatformManager: a sign-in report of " + key + " that no call asked for is ignored");
+        return;
+    }
+    const std::uint64_t round = calls->front();
+    calls->erase(calls->begin());
+    if (round != signInRound || !signInRoundOpen) {
+        engine::Log::Info("PlatformManager: a late sign-in report of " + key + " does not count in this round");
+        return;
+    }
+    if (std::find(answeredAuthProviders.begin(), answeredAuthProviders.end(), key) != answeredAuthProviders.end())
+        return;
+    answeredAuthProviders.push_back(key);
+    for (const auto& [registered, provider] : AuthProviders)
+        if (provider && std::find(answeredAuthProviders.begin(), answeredAuthProviders.end(), registered) ==
+                            answeredAuthProviders.end())
+            return;
+    endSignInRound();
+}
+
+void PlatformManager::endSignInRound() {
     // The round is over before the login runs: a report during the login
-    // counts towards the next round.
+    // belongs to no round.
+    signInRoundOpen = false;
     const bool retry = std::exchange(retryingLogin, false);
-    finishedAuthProviders = 0;
     LoginStarted = true;
     if (auto* network = kazManager()) network->Login(retry);
 }
 
+void PlatformManager::checkSignInRoundTimeout() {
+    if (!signInRoundOpen) return;
+    if (engine().GetClock().RealtimeSinceStartup() - signInRoundStarted < SIGN_IN_ROUND_TIMEOUT) return;
+    std::string missing;
+    for (const auto& [key, provider] : AuthProviders)
+        if (provider && std::find(answeredAuthProviders.begin(), answeredAuthProviders.end(), key) ==
+                            answeredAuthProviders.end())
+            missing += (missing.empty() ? "" : ", ") + key;
+    engine::Log::Warning("PlatformManager: sign-in round timed out waiting for " + missing +
+                         "; the network login goes ahead without them");
+    endSignInRound();
+}
+
 void PlatformManager::SocialSignIn(const std::string& authMethod) {
-    finishedAuthProviders = 0;
+    startSignInRound(false);
     // Copied: a report may start the login, which reads the registry.
     std::vector<std::pair<std::string, std::shared_ptr<SocialAuthProvider>>> providers;
     for (const auto& [key, provider] : AuthProviders) providers.emplace_back(key, provider);
-    if (const auto* chosen = AuthProviders.Find(authMethod); chosen && *chosen) (*chosen)->SignIn();
     for (const auto& [key, provider] : providers)
-        if (key != authMethod && provider) provider->ReAddLogin();
+        if (key == authMethod) askProvider(key, provider, &SocialAuthProvider::SignIn);
+    for (const auto& [key, provider] : providers)
+        if (key != authMethod) askProvider(key, provider, &SocialAuthProvider::ReAddLogin);
 }
 
 void PlatformManager::SocialSignOut(const std::string& authMethod) {
@@ -89,12 +138,17 @@ void PlatformManager::SocialSignOut(const std::string& authMethod) {
 }
 
 void PlatformManager::RetryLoginAfterAuthFail() {
-    finishedAuthProviders = 0;
-    retryingLogin = true;
-    std::vector<std::shared_ptr<SocialAuthProvider>> providers;
-    for (const auto& [key, provider] : AuthProviders) providers.push_back(provider);
-    for (const auto& provider : providers)
-        if (provider) provider->ReAddLogin();
+    startSignInRound(true);
+    std::vector<std::pair<std::string, std::shared_ptr<SocialAuthProvider>>> providers;
+    for (const auto& [key, provider] : AuthProviders) providers.emplace_back(key, provider);
+    for (const auto& [key, provider] : providers) askProvider(key, provider, &SocialAuthProvider::ReAddLogin);
+}
+
+void PlatformManager::startUpChecks() {
+    startSignInRound(false);
+    std::vector<std::pair<std::string, std::shared_ptr<SocialAuthProvider>>> providers;
+    for (const auto& [key, provider] : AuthProviders) providers.emplace_back(key, provider);
+    for (const auto& [key, provider] : providers) askProvider(key, provider, &SocialAuthProvider::StartUpCheck);
 }
 
 std::vector<kaz::AuthenticationLoginMethod> PlatformManager::GetAuthenticationLoginMethods() const {

@@ -42,6 +42,7 @@ UserPoolClient::Answer UserPoolClient::Read(const std::shared_ptr<engine::HttpOp
         const auto kind = body->find("error");
         if (kind != body->end() && kind->is_string()) answer.ErrorKind = kind->get<std::string>();
     }
+    answer.Refused = !response.Error && response.Status >= 400 && response.Status < 500 && !answer.ErrorKind.empty();
     return answer;
 }
 

@@ -67,6 +67,9 @@ public:
         bool Ok = false;
         // The service's error kind; empty for a failure without one.
         std::string ErrorKind;
+        // The service itself refused the call: a 4xx answer naming its error
+        // kind. No answer, a server error or garbage is not a refusal.
+        bool Refused = false;
         // The answer object (an empty object on failure).
         engine::Json Body = engine::Json::object();
     };

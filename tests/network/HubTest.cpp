@@ -224,10 +224,28 @@ TEST_F(Hub, AccountDeletionNeedsTheExactWordAndQuitsAfterTheConfirmation) {
     EXPECT_TRUE(engine::Application::QuitRequested());
 }
 
+TEST_F(Hub, ATapOnDeleteWithoutTheWordSendsNothing) {
+    scene.Start();
+    scene.Network->Hold(User("kaz-1"));
+    auto hub = scene.MakeHub(User("kaz-1"));
+    scene.Frames.Step();
+    hub->OnOpenDeleteKazUser.Invoke();
+    // The tap comes in the same frame as the typing: no per-frame update between.
+    for (const auto& [typed, sent] : std::vector<std::pair<std::string, std::size_t>>{
+             {"", 0}, {"delete", 0}, {"DELETE", 1}, {"DELET", 1}}) {
+        SCOPED_TRACE(typed);
+        hub->DeletionConfirmation = typed;
+        hub->OnDeleteKazUser.Invoke();
+        EXPECT_EQ(scene.Network->Deletions.size(), sent);
+    }
+    EXPECT_TRUE(scene.HubPopups->IsAnyPopup("KazAccountDeletion"));
+}
+
 TEST_F(Hub, DeletingWithoutANetworkUserFailsAtOnce) {
     scene.Start();
     auto hub = scene.MakeHub(nullptr);
     scene.Frames.Step();
+    hub->DeletionConfirmation = "DELETE";
     hub->OnDeleteKazUser.Invoke();
     EXPECT_TRUE(scene.Network->Deletions.empty());
     auto failed = scene.HubPopup<pryl::GenericPopupContext>("Generic");

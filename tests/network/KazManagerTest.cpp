@@ -25,6 +25,7 @@
 #include "network/KazDataProvider.h"
 #include "network/KazManagerHOL.h"
 #include "network/KazManagerImpl.h"
+#include "platform/KazAuthProvider.h"
 #include "platform/PlatformManager.h"
 #include "framework/Tracking.h"
 #include "support/FrameHarness.h"
@@ -456,6 +457,26 @@ TEST_F(NetworkManager, OperationsThatNeedAUserOrIdsAnswerWithoutARequest) {
     Settle();
     EXPECT_EQ(deleteAnswers, 0);
     EXPECT_EQ(Requests("/delete") + Requests("/campaigns") + Requests("/joinleague") + Requests("/fetchleague"), 0u);
+}
+
+TEST_F(NetworkManager, ADeletedAccountIsForgottenAndOneThatStaysIsKept) {
+    struct Case {
+        int status;
+        bool deleted;
+    };
+    StartLoggedIn();
+    auto& settings = engine::Settings::Main();
+    for (const Case& c : {Case{503, false}, Case{200, true}}) {
+        SCOPED_TRACE(c.status);
+        ASSERT_EQ(settings.GetString(pryl::KazAuthProvider::VESKHUB_USER_ID), "kaz-1");
+        Server.Answer("POST", "/live/delete", Json(c.status, "{}"));
+        std::optional<bool> answered;
+        network->DeleteKazAccount([&](bool ok) { answered = ok; });
+        ASSERT_TRUE(RunUntil([&] { return answered.has_value(); }));
+        EXPECT_EQ(*answered, c.deleted);
+        EXPECT_EQ(settings.HasKey(pryl::KazAuthProvider::VESKHUB_USER_ID), !c.deleted);
+        EXPECT_EQ(settings.HasKey(pryl::KazAuthProvider::VESKHUB_AUTH_TOKEN), !c.deleted);
+    }
 }
 
 TEST_F(NetworkManager, AJoinedLeagueReplacesTheUserAndACollectWithoutUserKeepsIt) {

@@ -335,20 +335,46 @@ TEST_F(EmailSignIn, ARestartSignsInAgainWithTheStoredRefreshToken) {
     }
 }
 
-TEST_F(EmailSignIn, ARevokedRefreshTokenSignsOutWithoutAMessage) {
+TEST_F(EmailSignIn, OnlyTheServiceRefusingTheRefreshTokenSignsOut) {
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        bool signedOut;
+    };
+    const std::string poolAddress = pryl::UserPoolClient::Config().BaseAddress;
+    const std::vector<Case> cases = {
+        {"revoked token", [&] { pool.RevokeRefreshTokens(); }, true},
+        {"offline start", [] { pryl::UserPoolClient::Config().BaseAddress = "http://127.0.0.1:1"; }, false},
+        {"server fault", [&] { pool.FailNext("initiateauth", "InternalError", 500); }, false},
+        {"refusal without a kind", [&] { pool.FailNext("initiateauth", "", 403); }, false},
+    };
     pool.AddAccount(Mail, Password);
-    SignIn(Mail, Password);
-    pool.RevokeRefreshTokens();
-    reports.clear();
-    provider->ReAddLogin();
-    ASSERT_TRUE(RunUntilReported());
-    EXPECT_EQ(reports, (std::vector<bool>{false}));
-    EXPECT_EQ(engine::Settings::Main().GetString(EmailAuthProvider::EMAIL_ID), "NONE");
-    EXPECT_FALSE(engine::Settings::Main().HasKey(EmailAuthProvider::EMAIL_REFRESH_TOKEN));
-    EXPECT_FALSE(provider->IsSignedIn());
-    EXPECT_FALSE(provider->ErrorDisplayed);
-    EXPECT_FALSE(provider->InfoDisplayed);
-    EXPECT_FALSE(provider->getAuthenticationLogin());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        pryl::UserPoolClient::Config().BaseAddress = poolAddress;
+        SignIn(Mail, Password);
+        auto& settings = engine::Settings::Main();
+        const std::string storedId = settings.GetString(EmailAuthProvider::EMAIL_ID);
+        const std::string storedRefresh = settings.GetString(EmailAuthProvider::EMAIL_REFRESH_TOKEN);
+        c.prepare();
+        reports.clear();
+        provider->ErrorDisplayed = false;
+        provider->ReAddLogin();
+        ASSERT_TRUE(RunUntilReported());
+        EXPECT_EQ(reports, (std::vector<bool>{false}));
+        EXPECT_FALSE(provider->ErrorDisplayed);
+        EXPECT_FALSE(provider->InfoDisplayed);
+        EXPECT_EQ(provider->IsSignedIn(), !c.signedOut);
+        if (c.signedOut) {
+            EXPECT_EQ(settings.GetString(EmailAuthProvider::EMAIL_ID), "NONE");
+            EXPECT_FALSE(settings.HasKey(EmailAuthProvider::EMAIL_REFRESH_TOKEN));
+            EXPECT_FALSE(provider->getAuthenticationLogin());
+        } else {
+            // The next re-login, with the network back, can still use it.
+            EXPECT_EQ(settings.GetString(EmailAuthProvider::EMAIL_ID), storedId);
+            EXPECT_EQ(settings.GetString(EmailAuthProvider::EMAIL_REFRESH_TOKEN), storedRefresh);
+        }
+    }
 }
 
 TEST_F(EmailSignIn, NoRefreshTokenReportsFalseAtOnce) {

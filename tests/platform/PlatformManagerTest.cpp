@@ -336,10 +336,39 @@ TEST_F(Identity, ANetworkAccountIsJoinedOrItsNewestSaveAdopted) {
         caseFrames.Step(3);
         EXPECT_EQ(manager.AddedGames, c.added);
         EXPECT_EQ(caseMain.UserSwitches, c.switches);
+        EXPECT_EQ(manager.Saves, c.switches);  // each switch saved the running game first
         EXPECT_EQ(manager.UserId(), c.userAfter);
         if (c.switches) {
             EXPECT_FALSE(manager.IsGuest());
         }
+    }
+}
+
+TEST_F(Identity, AGuestAdoptsTheAccountsSaveOnlyAfterTheRunningGameWasSaved) {
+    struct Case {
+        bool local;
+        bool remote;
+    };
+    for (const Case& c : {Case{true, true}, Case{true, false}, Case{false, false}}) {
+        SCOPED_TRACE(std::to_string(c.local) + "/" + std::to_string(c.remote));
+        testsupport::TempProfile caseProfile;
+        testsupport::FrameHarness caseFrames;
+        auto& object = caseFrames.Engine().CreateGameObject("App");
+        auto& caseMain = object.AddComponent<PlatformStubMain>();
+        auto& caseNetwork = object.AddComponent<AccountNetwork>();
+        auto& manager = object.AddComponent<ScriptedPlatformManager>();
+        manager.HoldSaves = true;
+        caseFrames.Step(2);
+        auto user = std::make_shared<kaz::KazUser>();
+        user->id = "kaz1";
+        user->gameUsers.Set("qel", {slot("acc", "ta", "5")});
+        caseNetwork.SignIn(user);
+        caseFrames.Step(3);
+        ASSERT_EQ(manager.PendingSaves.size(), 1u);
+        EXPECT_EQ(caseMain.UserSwitches, 0);  // the running game is still there
+        manager.PendingSaves[0](c.local, c.remote);
+        EXPECT_EQ(caseMain.UserSwitches, 1);
+        EXPECT_EQ(manager.UserId(), "acc");
     }
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -218,6 +219,58 @@ TEST_F(SignIn, TheLoginAfterAnAuthenticationFailureIsARetryAndTheNextIsNot) {
     EXPECT_EQ(network->Logins, (std::vector<bool>{false, true, false}));
 }
 
+TEST_F(SignIn, ARoundCountsOnlyItsOwnAnswersAndEndsAfterItsTimeOut) {
+    struct Case {
+        const char* name;
+        // Runs after a round in which "Google Play Games" has not answered yet.
+        std::function<void()> act;
+        std::vector<bool> logins;  // after the start-up round's
+    };
+    auto& games = [&]() -> ScriptedSignInProvider& { return Provider("Google Play Games"); }();
+    const std::vector<Case> cases = {
+        {"its own answer", [&] { games.Report(); }, {false}},
+        {"a late answer of the round before",
+         [&] {
+             platform->SocialSignIn("Email");  // a new round: asked again
+             games.Report();                   // the first round's answer
+         },
+         {}},
+        {"late then current answer",
+         [&] {
+             platform->SocialSignIn("Email");
+             games.Report();
+             games.Report();
+         },
+         {false}},
+        {"no answer within the time-out", [&] { frames.Seconds(pryl::PlatformManager::SIGN_IN_ROUND_TIMEOUT + 1); },
+         {false}},
+        {"an answer after the time-out",
+         [&] {
+             frames.Seconds(pryl::PlatformManager::SIGN_IN_ROUND_TIMEOUT + 1);
+             games.Report();
+         },
+         {false}},
+        {"an answer nobody asked for", [&] {
+             games.Report();
+             games.Report();
+         },
+         {false}},
+    };
+    Start();
+    ASSERT_EQ(network->Logins.size(), 1u);
+    games.ReportOnReAdd = false;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Settle the calls still open from the case before.
+        frames.Seconds(pryl::PlatformManager::SIGN_IN_ROUND_TIMEOUT + 1);
+        for (int i = 0; i < 3; ++i) games.Report();
+        platform->SocialSignIn("Email");
+        network->Logins.clear();
+        c.act();
+        EXPECT_EQ(network->Logins, c.logins);
+    }
+}
+
 TEST_F(SignIn, TheLoginRecordsAreGatheredInRegistrationOrderWithoutTheEmptyOnes) {
     Start();
     Provider("KAZ").PlayerId = "kaz-1";
@@ -296,19 +349,47 @@ TEST_F(NetworkAccount, TheAccountComesFromTheFirstSourceThatHoldsOne) {
         ASSERT_TRUE(login);
         EXPECT_EQ(login->authMethod, "kaz");
         EXPECT_EQ(AccountPair(login->authPlayerId, login->authToken), c.expected);
-        // The hand-over file is read once, whatever it held; the account file stays.
-        EXPECT_FALSE(Exists(KazAuthProvider::ACCOUNT_FILENAME));
+        // A damaged hand-over file goes at once; a valid one waits for a login to take it.
+        EXPECT_EQ(Exists(KazAuthProvider::ACCOUNT_FILENAME), c.expected.first == "hub-id");
+        fs::remove(profile.DataPath() / KazAuthProvider::ACCOUNT_FILENAME);
         EXPECT_EQ(Exists(KazAuthProvider::ACCOUNT_AUTH_FILENAME), c.authFile.has_value());
     }
 }
 
-TEST_F(NetworkAccount, AHandOverFileIsUsedOnceThenTheStoredAccountAgain) {
+TEST_F(NetworkAccount, AHandOverFileServesEveryLoginUntilOneTakesTheAccount) {
+    testsupport::FrameHarness frames;
+    auto& app = frames.Engine().CreateGameObject("PrylMain");
+    auto& main = app.AddComponent<testsupport::SignInMain>();
+    auto& network = app.AddComponent<RecordingNetwork>();
+    main.Use(nullptr, &network);
+    provider.StartUpCheck();
+    using AccountPair = std::pair<std::optional<std::string>, std::optional<std::string>>;
     StorePreferences("pref-id", "pref-token");
-    EXPECT_EQ(Account(), std::make_pair(std::optional<std::string>("pref-id"), std::optional<std::string>("pref-token")));
+    EXPECT_EQ(Account(), AccountPair("pref-id", "pref-token"));
     Write(KazAuthProvider::ACCOUNT_FILENAME, Hashed("hub-id"));
-    // The token last loaded stays beside the handed-over id.
-    EXPECT_EQ(Account(), std::make_pair(std::optional<std::string>("hub-id"), std::optional<std::string>("pref-token")));
-    EXPECT_EQ(Account(), std::make_pair(std::optional<std::string>("pref-id"), std::optional<std::string>("pref-token")));
+    // The token last loaded stays beside the handed-over id; a login that
+    // failed (nothing delivered) asks with the same account again.
+    EXPECT_EQ(Account(), AccountPair("hub-id", "pref-token"));
+    EXPECT_EQ(Account(), AccountPair("hub-id", "pref-token"));
+    EXPECT_TRUE(Exists(KazAuthProvider::ACCOUNT_FILENAME));
+
+    auto user = std::make_shared<kaz::KazUser>();
+    user->id = "hub-id";
+    user->authToken = "hub-token";
+    network.Deliver(user);
+    EXPECT_FALSE(Exists(KazAuthProvider::ACCOUNT_FILENAME));
+    EXPECT_EQ(Account(), AccountPair("hub-id", "hub-token"));
+}
+
+TEST_F(NetworkAccount, ForgettingTheAccountLeavesNothingOfIt) {
+    StorePreferences("pref-id", "pref-token");
+    Write(KazAuthProvider::ACCOUNT_FILENAME, Hashed("hub-id"));
+    Write(KazAuthProvider::ACCOUNT_AUTH_FILENAME, "auth-id;auth-token");
+    KazAuthProvider::ForgetAccount();
+    EXPECT_FALSE(provider.IsSignedIn());
+    EXPECT_FALSE(Exists(KazAuthProvider::ACCOUNT_FILENAME));
+    EXPECT_FALSE(Exists(KazAuthProvider::ACCOUNT_AUTH_FILENAME));
+    EXPECT_EQ(Account(), std::make_pair(std::optional<std::string>(), std::optional<std::string>()));
 }
 
 TEST_F(NetworkAccount, EveryNetworkLoginKeepsTheAccountWithItsTokenProtected) {

@@ -84,6 +84,18 @@ protected:
     void AddGameToNetworkUser(const std::string& gameUserId, const std::string& authToken) override {
         AddedGames.emplace_back(gameUserId, authToken);
     }
+public:
+    // Saves of the running game asked for; held (not answered) while HoldSaves.
+    bool HoldSaves = false;
+    std::vector<std::function<void(bool, bool)>> PendingSaves;
+    int Saves = 0;
+
+protected:
+    void SaveRunningGame(std::function<void(bool local, bool remote)> done) override {
+        ++Saves;
+        if (HoldSaves) PendingSaves.push_back(std::move(done));
+        else done(true, true);
+    }
 };
 
 // A sign-in provider that keeps its state under one stored-settings key.

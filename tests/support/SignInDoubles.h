@@ -75,9 +75,6 @@ private:
 
 // A platform manager that never registers with the cloud-save back end.
 class SignInPlatformManager : public pryl::PlatformManager {
-public:
-    using pryl::PlatformManager::onAuthProviderFinished;
-
 protected:
     void RegisterDevice(const std::string&, RegisterDone) override {}
 };
