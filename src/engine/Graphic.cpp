@@ -31,9 +31,13 @@ void Graphic::RebuildMesh() {
     ++meshRebuilds;
 }
 
+Rect Graphic::DrawRect() const {
+    if (const auto* rect = gameObject().GetComponent<RectTransform>()) return rect->LocalRect();
+    return {-50, -50, 100, 100};
+}
+
 void Graphic::PopulateMesh(std::vector<UIVertex>& vertices) const {
-    Rect r{-50, -50, 100, 100};
-    if (const auto* rect = gameObject().GetComponent<RectTransform>()) r = rect->LocalRect();
+    const Rect r = DrawRect();
     const float l = r.x, b = r.y, rt = r.x + r.width, t = r.y + r.height;
     vertices.push_back({{l, b, 0}, Tint, {0, 0}, {}});
     vertices.push_back({{l, t, 0}, Tint, {0, 1}, {}});

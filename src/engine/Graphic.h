@@ -45,6 +45,10 @@ public:
     // The material drawing uses: the one set, or a derived graphic's choice.
     virtual MaterialHandle MaterialForRendering() const { return material; }
 
+    // The rectangle its own mesh fills, in local units: its RectTransform's,
+    // or 100 by 100 around the pivot without one.
+    Rect DrawRect() const;
+
     void SetVerticesDirty();
     void RebuildMesh();
     const std::vector<UIVertex>& Mesh() const { return mesh; }
