@@ -1,12 +1,11 @@
 #pragma once
-// The hub's games tab: the maker's other games for a network user.
-//
-// Least form, until the games tab comes: it keeps the user it was made for
-// (the hub makes it once, with its first user) and has nothing to show.
+// The hub's games tab: one row per cross-promotion of the network user, in
+// the user's order. The hub makes it once, with its first user.
 #include <memory>
 
-#include "engine/binding/Property.h"
+#include "engine/binding/Collection.h"
 #include "framework/UpdatedContext.h"
+#include "network/KazGameContext.h"
 
 namespace kaz {
 
@@ -14,7 +13,9 @@ struct KazUser;
 
 class KazGamesContext : public pryl::UpdatedContext {
 public:
-    explicit KazGamesContext(std::shared_ptr<KazUser> user) : user(std::move(user)) {}
+    explicit KazGamesContext(std::shared_ptr<KazUser> user);
+
+    engine::binding::Collection<std::shared_ptr<KazGameContext>> Games{this, "Games"};
 
     const std::shared_ptr<KazUser>& User() const { return user; }
     void Update(float) override {}

@@ -1,7 +1,6 @@
 #pragma once
 // A tab of the hub made for one network user: it keeps its user and its hub
-// (the hub makes a new one for every user). The saves and VIP tabs start from
-// it and show nothing until their screens come.
+// (the hub makes a new one for every user). The saves and VIP tabs start from it.
 #include <memory>
 
 #include "framework/UpdatedContext.h"
@@ -20,6 +19,7 @@ public:
 
 protected:
     const KazHubLink& Hub() const { return hub; }
+    void StoreUser(std::shared_ptr<KazUser> value) { user = std::move(value); }
 
 private:
     std::shared_ptr<KazUser> user;

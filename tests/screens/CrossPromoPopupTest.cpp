@@ -14,6 +14,9 @@
 #include "game/QelGameSave.h"
 #include "game/Zone.h"
 #include "game/screens/QelCrossPromoContext.h"
+#include "framework/kaz/KazUser.h"
+#include "network/CrossPromoContext.h"
+#include "network/KazContext.h"
 #include "widgets/PopupViewHost.h"
 
 namespace {
@@ -187,6 +190,31 @@ TEST(CrossPromoPopup, TheVideoIsTrackedAndOpensNothingWithoutAGameInTheHub) {
     EXPECT_EQ(p.Tracked("CrossPromoVideo"), 1);
     EXPECT_FALSE(p.f.Popups.IsAnyPopup("CrossPromo"));
     EXPECT_TRUE(p.Available()) << "the video does not consume the promotion";
+}
+
+TEST(CrossPromoPopup, TheVideoShowsTheHubsFirstGameWithTheConfiguredAddress) {
+    CrossPromo p({{"ShowBraskPromo", "\"Instant\""}, {"CrossPromoVideoURL", "\"https://video.example/v\""}});
+    pryl::PopupViewHost::AddPopup(p.f.Popups, {.Name = "CrossPromo", .Path = "CrossPromo", .TickModel = false});
+    auto user = std::make_shared<kaz::KazUser>();
+    user->id = "kaz-1";
+    kaz::KazCrossPromoGameDefinition first, second;
+    first.id = "brask";
+    first.videoUrl.Set("android", "https://games.example/brask.mp4");
+    first.playableUrl = "https://games.example/brask/play";
+    second.id = "other";
+    user->crossPromotions = {first, second};
+    p.f.Root->Kaz = std::make_shared<kaz::KazContext>(user);
+    engine::CapturingLogSink log;
+    p.f.Frames.Step(2);
+
+    ASSERT_TRUE(p.f.Root->InvokeCommand("DiscordPopup.OnShowCrossPromoVideo"));
+    EXPECT_EQ(p.Tracked("CrossPromoVideo"), 1);
+    auto shown = std::dynamic_pointer_cast<kaz::CrossPromoContext>(p.f.Popups.PopupContext("CrossPromo"));
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->IsVideo);
+    EXPECT_FALSE(shown->IsPlayable);
+    EXPECT_EQ(shown->TargetURL.Get(), "https://video.example/v") << "the deployment's video, not the game's";
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "KazGameContext::OpenVideo https://video.example/v"));
 }
 
 }  // namespace

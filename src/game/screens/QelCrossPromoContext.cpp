@@ -8,7 +8,10 @@
 #include "framework/PromotionFacade.h"
 #include "game/QelGame.h"
 #include "game/Zone.h"
+#include "game/screens/QelGameContext.h"
 #include "framework/Tracking.h"
+#include "network/CrossPromoContext.h"
+#include "network/KazContext.h"
 
 namespace qel::display {
 
@@ -98,9 +101,17 @@ void QelCrossPromoContext::OnCancelPromo() {
 
 void QelCrossPromoContext::OnShowCrossPromoVideo() {
     pryl::Tracking::TrackEvent("CrossPromoVideo");
-    // The hub's games tab lists no games yet, so there is no first game to
-    // show the video for.
-    engine::Log::Warning("Cross promotion video: the hub lists no game (video " + remoteText(VideoUrlKey) + ")");
+    auto hub = parentContext ? std::dynamic_pointer_cast<kaz::KazContext>(parentContext->Kaz.Get()) : nullptr;
+    auto games = hub ? hub->GameOverview.Get() : nullptr;
+    if (!games || games->Games.empty() || !games->Games[0]) {
+        engine::Log::Warning("Cross promotion video: the hub lists no game to show it for");
+        return;
+    }
+    auto promo = std::make_shared<kaz::CrossPromoContext>(*games->Games[0], true, false);
+    const std::string url = remoteText(VideoUrlKey);
+    promo->TargetURL = url;
+    engine::Log::Info("KazGameContext::OpenVideo " + url);
+    if (auto* popups = game ? game->PopupManager() : nullptr) popups->OpenPopup(VideoPopupName, promo);
 }
 
 void QelCrossPromoContext::consumeAndClosePromo() {
