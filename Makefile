@@ -1,9 +1,10 @@
 # The two commands of the README: `make run` and `make test`.
+# JOBS=N limits the build's parallel jobs (all cores by default).
 BUILD_DIR := build
 JOBS := $(shell nproc 2>/dev/null || echo 4)
 ARGS ?=
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build host run test bench clean
 
 all: build
 
@@ -18,7 +19,11 @@ configure: deps $(BUILD_DIR)/CMakeCache.txt
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
+# Only the host program and the libraries it links, no tests or benchmarks.
+host: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target qel_host
+
+run: host
 	./$(BUILD_DIR)/app/qel $(ARGS)
 
 test: build

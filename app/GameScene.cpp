@@ -49,6 +49,10 @@ const View GamePopups[] = {
     {.Name = "TradepostPopup", .Path = "TradepostPopup", .TickModel = false},
     {.Name = "TransportPopup", .Path = "TransportPopup", .TickModel = false},
     {.Name = "ProductInformationPopup", .Path = "ProductInformationPopup"},
+    // The world map ticks its speed-boost ladder.
+    {.Name = "GlobalSpeedBoost", .Path = "ActiveWorld.GlobalSpeedBoost", .UseExistingContext = true, .TickModel = false},
+    {.Name = "CrossPromo", .Path = "CrossPromo", .UseExistingContext = true, .TickModel = false},
+    {.Name = "PurchaseConfirmation", .Path = "PurchaseConfirmation"},
 };
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "GameScreenView.h"
 
+#include <cmath>
+#include <cstdio>
 #include <iomanip>
 #include <locale>
 #include <sstream>
@@ -49,6 +51,16 @@ std::string rate(double value) {
 }
 
 std::string number(double value) {
+    // The game's texts write a plain number below one as a percentage; an
+    // amount in storage is an amount ("0.67", not "66.67%").
+    if (std::fabs(value) < 1) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f", value);
+        std::string out = text;
+        while (out.back() == '0') out.pop_back();
+        if (out.back() == '.') out.pop_back();
+        return out == "-0" ? "0" : out;
+    }
     return LocaHelper::AsExponentialString(value, false, LocaHelper::ExponentSystem::generic, false, 2, 0, true, false);
 }
 
@@ -147,13 +159,14 @@ void renderZone(std::ostringstream& out, const ZoneContext& zone) {
         }
     }
     out << "Storage:";
-    if (zone.IsStorageLocked.Get()) out << " (locked until the tutorial gets there)";
     if (zone.LocalStorage().empty()) out << " empty";
     bool first = true;
     for (const auto& [product, amount] : zone.LocalStorage()) {
         out << (first ? " " : ", ") << product << " " << number(amount);
         first = false;
     }
+    // The goods are stored all the same; only the priority view waits.
+    if (zone.IsStorageLocked.Get()) out << "  (its priority view opens later in the tutorial)";
     out << "\n";
     if (zone.HasTradepost.Get()) {
         out << "Trading post " << text(zone.TradepostTitle.Get()) << ": level " << zone.TradepostLevel.Get()

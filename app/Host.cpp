@@ -1,6 +1,8 @@
 #include "Host.h"
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,11 +11,14 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <thread>
+#include <type_traits>
 
+#include "ScreenChanges.h"
 #include "TextView.h"
 #include "TimeServer.h"
 #include "engine/Assets.h"
@@ -28,6 +33,7 @@
 #include "sdk/FileRemoteConfigSdk.h"
 #include "sdk/Services.h"
 #include "sdk/TaskThreads.h"
+#include "widgets/PopupViewHost.h"
 
 namespace qel::host {
 
@@ -36,8 +42,10 @@ namespace {
 // A frame after a stall (the process was stopped, the machine slept) passes
 // at most this much frame time; the clocks themselves still jump.
 constexpr double MaxFrameStep = 1.0 / 3.0;
-// Longest time one `wait` may cover (about 30 years).
+// Longest absence --away may give (about 30 years).
 constexpr double MaxWaitSeconds = 1e9;
+// Longest time one `wait` may cover (a day); longer absences: --away.
+constexpr double MaxWaitCommandSeconds = 86400;
 constexpr int TreeDepth = 12;
 
 std::string_view Trim(std::string_view s) {
@@ -48,18 +56,37 @@ std::string_view Trim(std::string_view s) {
     return s.substr(b, e - b + 1);
 }
 
-std::optional<double> ParseSeconds(std::string_view s) {
-    double v = 0;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
-    return v;
+// A number of a command line: missing or malformed, too large, or the value.
+template <class T>
+struct Parsed {
+    bool Malformed = false;
+    bool TooLarge = false;
+    T Value{};
+};
+
+template <class T>
+Parsed<T> ParseNumber(std::string_view s) {
+    Parsed<T> parsed;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), parsed.Value);
+    if (ec == std::errc::result_out_of_range && p == s.data() + s.size() && !s.starts_with('-')) {
+        parsed.TooLarge = true;
+    } else if (ec != std::errc() || p != s.data() + s.size()) {
+        parsed.Malformed = true;
+    } else if constexpr (std::is_floating_point_v<T>) {
+        if (!std::isfinite(parsed.Value)) parsed.TooLarge = true;
+    }
+    return parsed;
 }
 
-std::optional<long long> ParseCount(std::string_view s) {
-    long long v = 0;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
-    return v;
+std::optional<double> ParseSeconds(std::string_view s) {
+    const auto parsed = ParseNumber<double>(s);
+    if (parsed.Malformed || parsed.TooLarge) return std::nullopt;
+    return parsed.Value;
+}
+
+// A number as the player typed it, cut short when it is long.
+std::string Quoted(std::string_view s) {
+    return s.size() <= 24 ? std::string(s) : std::string(s.substr(0, 12)) + "... (" + std::to_string(s.size()) + " characters)";
 }
 
 // Lines from standard input without blocking the frame loop: the caller polls
@@ -119,6 +146,26 @@ Host::~Host() {
     requestsConnection.Disconnect();
     engine.reset();
     if (timeServer) timeServer->Stop();
+    if (profileLock >= 0) ::close(profileLock);
+}
+
+bool Host::lockProfile() {
+    const auto path = options.ProfileDir / LockFileName;
+    profileLock = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (profileLock < 0) {
+        printError("cannot use the profile folder " + options.ProfileDir.string() + " (" + std::strerror(errno) + ")");
+        return false;
+    }
+    if (::flock(profileLock, LOCK_EX | LOCK_NB) == 0) return true;
+    const int error = errno;
+    ::close(profileLock);
+    profileLock = -1;
+    if (error == EWOULDBLOCK)
+        printError("the profile " + options.ProfileDir.string() +
+                   " is in use by another qel; quit that one first, or give another --profile");
+    else
+        printError("cannot lock the profile folder " + options.ProfileDir.string() + " (" + std::strerror(error) + ")");
+    return false;
 }
 
 bool Host::Start() {
@@ -134,10 +181,19 @@ bool Host::Start() {
         return false;
     }
     engine::Assets::SetRoot(options.AssetsDir);
+    std::string lacking;
+    for (const auto& name : options.RequiredAssets)
+        if (!engine::Assets::Exists(name)) lacking += (lacking.empty() ? "" : ", ") + name + ".json";
+    if (!lacking.empty()) {
+        printError("the assets folder " + options.AssetsDir.string() + " has no " + lacking +
+                   ": it does not hold this game's assets");
+        return false;
+    }
     if (!engine::Profile::Use(options.ProfileDir)) {
         printError("cannot use the profile folder " + options.ProfileDir.string());
         return false;
     }
+    if (!lockProfile()) return false;
 
     if (options.RemoteConfigFile) {
         if (!std::filesystem::is_regular_file(*options.RemoteConfigFile, ec)) {
@@ -356,8 +412,29 @@ bool Host::commandTap(std::string_view path) {
         printError("tap: " + std::string(path) + " is not a command");
         return false;
     }
+    // The owner of the command, as the player saw it before the tap.
+    std::string reason;
+    const std::string pathText(path);
+    const auto dot = pathText.rfind('.');
+    std::shared_ptr<engine::binding::Context> keepOwner;
+    engine::binding::Context* owner = dot == std::string::npos ? ctx : resolveContext(pathText.substr(0, dot), keepOwner);
+    if (tapReason && owner)
+        reason = tapReason(*owner, dot == std::string::npos ? pathText : pathText.substr(dot + 1), pathText);
+    // The tapped model first, so that its changes carry the path the player used.
+    ScreenChanges changes;
+    if (owner && owner != ctx) changes.Watch(owner, pathText.substr(0, dot));
+    changes.Watch(ctx, "");
+    for (const auto* manager : pryl::PopupManager::LiveManagers())
+        for (const auto& shown : pryl::PopupViewHost::Shown(*manager))
+            if (shown.Context) changes.Watch(shown.Context.get(), shown.Name);
     member->Invoke();
-    print("tapped " + std::string(path) + "\n");
+    if (screenRefresh && !engine::Application::QuitRequested()) screenRefresh();
+    changes.Stop();
+    std::string answer = "tapped " + pathText + "\n  ";
+    answer += changes.Empty() ? std::string("nothing changed on screen") : changes.Summary();
+    if (!reason.empty()) answer += (changes.Empty() ? ": " : "; ") + reason;
+    if (const std::string note = tapNote ? tapNote(changes.ChangedPaths()) : ""; !note.empty()) answer += "; " + note;
+    print(answer + "\n");
     return true;
 }
 
@@ -385,19 +462,31 @@ bool Host::commandShow(std::string_view path) {
 }
 
 bool Host::commandWait(std::string_view argument) {
-    auto seconds = ParseSeconds(argument);
-    if (!seconds || *seconds < 0 || *seconds > MaxWaitSeconds) {
+    const auto seconds = ParseNumber<double>(argument);
+    if (seconds.TooLarge || (!seconds.Malformed && seconds.Value > MaxWaitCommandSeconds)) {
+        printError("wait: " + Quoted(argument) + " s is more than a day; wait at most 86400 s at a time (a longer "
+                   "absence: quit and start again with --away SECONDS)");
+        return false;
+    }
+    if (seconds.Malformed || seconds.Value < 0) {
         printError("wait: give the seconds as a number from 0 (wait 2.5)");
         return false;
     }
-    RunFor(*seconds);
+    RunFor(seconds.Value);
     printStatus();
     return true;
 }
 
 bool Host::commandFrames(std::string_view argument) {
-    auto count = ParseCount(argument);
-    if (!count || *count < 0) {
+    const auto count = ParseNumber<long long>(argument);
+    // A day of frames at the configured rate.
+    const long long most = static_cast<long long>(MaxWaitCommandSeconds) * options.FramesPerSecond;
+    if (count.TooLarge || (!count.Malformed && count.Value > most)) {
+        printError("frames: " + Quoted(argument) + " is more than a day of frames; run at most " +
+                   std::to_string(most) + " at a time");
+        return false;
+    }
+    if (count.Malformed || count.Value < 0) {
         printError("frames: give the number of frames (frames 10)");
         return false;
     }
@@ -405,7 +494,7 @@ bool Host::commandFrames(std::string_view argument) {
         printError("frames: the application is paused (resume first, or wait to let time pass)");
         return false;
     }
-    RunFrames(*count);
+    RunFrames(count.Value);
     printStatus();
     return true;
 }
@@ -619,7 +708,13 @@ void Host::onApplicationRequest(const engine::ApplicationRecord& record) {
             }
             break;
         case ApplicationRequest::Quit: line += "quit"; break;
-        case ApplicationRequest::SetTargetFrameRate: line += "target frame rate: " + record.Value; break;
+        case ApplicationRequest::SetTargetFrameRate:
+            // Asked again at every start-up state: told when it changes.
+            if (record.Value == lastTargetFrameRate) return;
+            lastTargetFrameRate = record.Value;
+            line += "target frame rate: " + record.Value + " (the game's wish; the host runs " +
+                    std::to_string(options.FramesPerSecond) + " frames a second, see --frames-per-second)";
+            break;
         case ApplicationRequest::SetClipboard: line += "clipboard: " + record.Value; break;
         case ApplicationRequest::RequestNotificationPermission: line += "notification permission requested"; break;
     }
@@ -633,8 +728,9 @@ std::string Host::HelpText() {
            "                 a path may also start at an open popup's name\n"
            "                 (tap GenericConfirm.OnConfirm)\n"
            "  show [PATH]    print the screen-model tree, or the part at PATH\n"
-           "  wait SECONDS   let that much time pass, running frames (none while paused)\n"
-           "  frames N       run N frames\n"
+           "  wait SECONDS   let that much time pass, running frames (none while paused);\n"
+           "                 at most a day (86400) at a time\n"
+           "  frames N       run N frames (at most a day of them)\n"
            "  pause          pause the application (as when the phone leaves the game);\n"
            "                 the reminders it schedules are listed\n"
            "  resume         resume it\n"

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/Application.h"
 #include "engine/Clock.h"
@@ -32,6 +33,8 @@ public:
     struct Options {
         std::filesystem::path ProfileDir;
         std::filesystem::path AssetsDir;
+        // Text assets (names without extension) the assets folder must have.
+        std::vector<std::string> RequiredAssets;
         // Simulated clock: frames advance it by 1/FramesPerSecond without sleeping.
         bool Fast = false;
         // Commands from this file; otherwise from standard input.
@@ -54,6 +57,9 @@ public:
     // The file in the profile folder where a run on the simulated clock
     // leaves the time it reached, so that the next one goes on from there.
     static constexpr const char* ClockFileName = "host-clock.txt";
+    // Held locked while a host runs on the profile: a second host on the same
+    // profile would save over the first one's progress.
+    static constexpr const char* LockFileName = "host.lock";
 
     // Exit statuses of the program.
     static constexpr int ExitOk = 0;
@@ -78,6 +84,17 @@ public:
     bool HasGame() const { return static_cast<bool>(rootProvider); }
     // What the back key does; without one, `back` reports it is not there.
     void SetBackKey(std::function<void()> press) { backKey = std::move(press); }
+    // Brings the screen models up to date after a tap without letting time
+    // pass, so that its answer sees what the tap changed.
+    void SetScreenRefresh(std::function<void()> refresh) { screenRefresh = std::move(refresh); }
+    // What stands in the way of a tap on `command` of `owner` at `path`
+    // (locked, too expensive, the tutorial waits for another tap), asked
+    // before the tap and told after its changes; empty: nothing known.
+    using TapReason = std::function<std::string(const engine::binding::Context& owner, const std::string& command,
+                                                const std::string& path)>;
+    void SetTapReason(TapReason reason) { tapReason = std::move(reason); }
+    // A note on what a tap changed (the paths of the values), told after them.
+    void SetTapNote(std::function<std::string(const std::vector<std::string>&)> note) { tapNote = std::move(note); }
     // The compact text view of the game screen for `look` (and once when the
     // root screen model first appears); empty text: nothing to show yet.
     void SetScreenView(std::function<std::string()> view) { screenView = std::move(view); }
@@ -127,6 +144,7 @@ private:
     void advanceClock(double seconds);
     std::optional<double> storedClock() const;
     void storeClock() const;
+    bool lockProfile();
 
     Options options;
     std::ostream& out;
@@ -138,6 +156,9 @@ private:
     RootProvider rootProvider;
     std::function<void()> backKey;
     std::function<std::string()> screenView;
+    std::function<void()> screenRefresh;
+    TapReason tapReason;
+    std::function<std::string(const std::vector<std::string>&)> tapNote;
     // The root screen model whose screen was last printed on its arrival.
     const engine::binding::Context* announcedRoot = nullptr;
     std::unique_ptr<TimeServer> timeServer;
@@ -151,6 +172,8 @@ private:
     bool paused = false;
     bool ended = false;
     bool finished = false;
+    int profileLock = -1;
+    std::string lastTargetFrameRate;
 };
 
 }  // namespace qel::host

@@ -259,6 +259,12 @@ std::string Guide::Next(E step) const {
 
 }  // namespace
 
+std::string TutorialGuide::NextTap(const QelGameContext& root) {
+    const auto& tutorial = root.Tutorial.Get();
+    if (!tutorial || !root.IsInTutorial()) return "";
+    return Guide(root).Next(tutorial->TutorialStep);
+}
+
 std::string TutorialGuide::Render(const QelGameContext& root) {
     const auto& tutorial = root.Tutorial.Get();
     if (!tutorial || !root.IsInTutorial()) return "";

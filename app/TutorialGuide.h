@@ -21,6 +21,8 @@ namespace qel::host {
 class TutorialGuide {
 public:
     static std::string Render(const display::QelGameContext& root);
+    // What to do now, as the `next:` line says it; empty outside the tutorial.
+    static std::string NextTap(const display::QelGameContext& root);
 };
 
 }  // namespace qel::host

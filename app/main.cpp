@@ -12,6 +12,7 @@
 #include "Host.h"
 #include "HostStore.h"
 #include "SaveCommand.h"
+#include "TapReasons.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "framework/ContextHolder.h"
@@ -19,6 +20,7 @@
 #include "framework/PopupManager.h"
 #include "framework/RootContext.h"
 #include "game/screens/BackKey.h"
+#include "game/screens/QelGameContext.h"
 #include "sample/PrylDemo.h"
 #include "sdk/Services.h"
 #include "widgets/PopupViewHost.h"
@@ -206,6 +208,8 @@ std::optional<Parsed> ParseArguments(int argc, char** argv) {
         return std::nullopt;
     }
     // The sample's save is of another kind: it never shares the game's profile by default.
+    if (!parsed.Example) parsed.Options.RequiredAssets = {"Consts"};
+    if (!parsed.Example && !parsed.Sample) parsed.Options.RequiredAssets.push_back("Definitions/Worlds");
     if (parsed.Sample) {
         if (!parsed.AssetsGiven) parsed.Options.AssetsDir = pryl::demo::PrylDemo::DefaultAssetsDir();
         if (!parsed.ProfileGiven) parsed.Options.ProfileDir = DefaultProfile().parent_path() / "sample-profile";
@@ -220,8 +224,14 @@ int main(int argc, char** argv) {
     pryl::PrylServices::Install();
 
     // `qel save show [--profile DIR]`: inspect a save and end.
-    if (argc >= 3 && std::string_view(argv[1]) == "save" && std::string_view(argv[2]) == "show")
-        return qel::host::RunSaveShow(argc - 3, argv + 3, DefaultProfile());
+    if (argc >= 2 && std::string_view(argv[1]) == "save") {
+        if (argc >= 3 && std::string_view(argv[2]) == "show")
+            return qel::host::RunSaveShow(argc - 3, argv + 3, DefaultProfile());
+        if (argc >= 3) std::cerr << "qel save: unknown action " << argv[2] << "\n";
+        else std::cerr << "qel save: which action?\n";
+        std::cerr << "Usage: qel save show [--profile DIR]\n";
+        return Host::ExitSetupFailed;
+    }
 
     auto parsed = ParseArguments(argc, argv);
     if (!parsed) {
@@ -266,6 +276,16 @@ int main(int argc, char** argv) {
         host.SetRootProvider([&scene] { return scene->Root(); });
         host.SetBackKey([] { qel::display::BackKey::Press(); });
         host.SetScreenView([&scene] { return qel::host::GameScreenView::Render(scene->Root()); });
+        // The root ticks every screen model; no time passes in this one.
+        host.SetScreenRefresh([&scene] {
+            if (auto* root = dynamic_cast<qel::display::QelGameContext*>(scene->Root())) root->Update(0);
+        });
+        host.SetTapReason([&scene](const engine::binding::Context& owner, const std::string& command,
+                                   const std::string& path) {
+            auto* root = dynamic_cast<qel::display::QelGameContext*>(scene->Root());
+            return root ? qel::host::TapReasons::Why(*root, owner, command, path) : std::string();
+        });
+        host.SetTapNote(qel::host::TapReasons::AfterTap);
         std::cout << "qel: the game runs; its screen shows once it is loaded (look shows it again, show the "
                      "whole screen-model tree; type help for the commands)\n";
     }

@@ -56,6 +56,27 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
+}  // namespace
+
+bool IsReservedInvalidHost(const std::string& url) {
+    CURLU* parsed = curl_url();
+    if (!parsed) return false;
+    char* host = nullptr;
+    bool reserved = false;
+    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK && host) {
+        std::string name(host);
+        for (char& c : name) c = Lower(c);
+        while (!name.empty() && name.back() == '.') name.pop_back();
+        reserved = name == "invalid" || name.ends_with(".invalid");
+    }
+    curl_free(host);
+    curl_url_cleanup(parsed);
+    return reserved;
+}
+
+namespace {
+
 std::string Upper(std::string_view s) {
     std::string out(s);
     for (char& c : out)
@@ -132,6 +153,8 @@ struct HttpClient::Impl {
             if (!IsToken(name) || !IsSafeHeaderValue(value)) return "Invalid request header: " + name;
         }
 
+        if (IsReservedInvalidHost(request.Url)) return std::string(curl_easy_strerror(CURLE_COULDNT_RESOLVE_HOST));
+
         transfer.easy = curl_easy_init();
         if (!transfer.easy) return std::string("Out of memory");
         CURL* easy = transfer.easy;
@@ -141,6 +164,9 @@ struct HttpClient::Impl {
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        // Ending a transfer (a cancel, quitting) never waits for a host-name
+        // lookup that is still running.
+        curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorBuffer);
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Impl::OnBody);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);

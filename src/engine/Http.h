@@ -8,7 +8,9 @@
 // Failures never throw: a bad address, an unsupported scheme or method, a
 // header that would break the request line, a refused connection or a
 // time-out all give an operation that becomes done at a later Poll() with
-// Status 0 (unless an answer had begun) and Error set.
+// Status 0 (unless an answer had begun) and Error set. A host name under the
+// reserved "invalid" fails so at once ("Couldn't resolve host name"), never
+// asking a resolver; ending a transfer never waits for a lookup.
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +19,11 @@
 #include <vector>
 
 namespace engine {
+
+// The address's host is under "invalid", a name reserved never to resolve
+// (RFC 6761): the shipped addresses that point nowhere use it, and asking a
+// resolver about one can take seconds, so such requests fail at once.
+bool IsReservedInvalidHost(const std::string& url);
 
 struct HttpRequest {
     // GET, POST, PUT, DELETE, HEAD (any other token is sent as given). Any

@@ -88,7 +88,9 @@ engine::Routine DataManager::loadAll(std::shared_ptr<LoadState> state) {
                std::optional<Inventory> inventory) {
             auto s = weak.lock();
             if (!s) return;
-            if (error) engine::Log::Warning("Loading the save: " + *error);
+            // No save yet is a fresh start, not a fault (a damaged file warned itself).
+            if (error && error->starts_with("Error no data")) engine::Log::Info("Loading the save: " + *error);
+            else if (error) engine::Log::Warning("Loading the save: " + *error);
             auto& model = *s->Model;
             const bool isGameRoot = loaded && loaded->Savedata && (!s->Check || !s->Check(*loaded->Savedata));
             model.Savedata = isGameRoot ? loaded->Savedata : s->MakeRoot();

@@ -416,7 +416,9 @@ engine::Routine LocalDataProvider::loadData(std::string filename, SaveRootFactor
             co_await engine::NextFrame{};
             if (text.empty()) {
                 error = "Error no data: " + filename;
-                engine::Log::Warning(*error);
+                // No file at all is a game that has not saved yet; an empty one is damage.
+                if (haveText) engine::Log::Warning(*error);
+                else engine::Log::Info(*error);
             } else {
                 try {
                     records = Decode(text, makeRoot, check);

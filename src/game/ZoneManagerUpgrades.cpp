@@ -89,12 +89,12 @@ void ZoneManager::UpgradeFactory(const std::string& worldId, const std::string& 
     const bool hasLevel = level > 0;
     // A quest handing out a factory that is already open changes nothing.
     if (isFree && hasLevel) return;
+    auto [affordable, price] = CanUpgradeFactory(worldId, zoneId, buildingId, factoryId, hasLevel);
+    if (!affordable && !isFree) return;
+    // Told only when something is bought.
     if (hasLevel != unlocked)
         engine::Log::Warning("Zones: factory " + Quote(factoryId) + (hasLevel ? " has" : " has no") +
                              " level; bought as " + (hasLevel ? "an upgrade" : "its first unlock"));
-
-    auto [affordable, price] = CanUpgradeFactory(worldId, zoneId, buildingId, factoryId, hasLevel);
-    if (!affordable && !isFree) return;
     if (!isFree) {
         const std::string& currency = worldDefinition->Currency;
         saveData.Currencies.Set(currency, saveData.Currencies.Get(currency, 0.0) - price);

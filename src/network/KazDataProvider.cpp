@@ -1,5 +1,7 @@
 #include "network/KazDataProvider.h"
 
+#include "engine/Http.h"
+
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -153,8 +155,14 @@ engine::Routine loginRoutine(std::vector<AuthenticationLoginMethod> methods, Kaz
             co_return;
         }
     } else {
-        engine::Log::Error("KazDataProvider::Login Error: " + std::to_string(outcome.Status) +
-                           " Text: " + outcome.Body);
+        const std::string text =
+            "KazDataProvider::Login Error: " + std::to_string(outcome.Status) + " Text: " + outcome.Body;
+        // Without a back end (the shipped address names none) the game plays
+        // offline as it should: that is no error.
+        if (outcome.Status == 0 && engine::IsReservedInvalidHost(KazDataProvider::BaseAddress()))
+            engine::Log::Info(text + " (no network back end is set: playing offline)");
+        else
+            engine::Log::Error(text);
         if (outcome.Status >= 400 && outcome.Status <= 499) {
             std::string reason;
             if (!json::TryRead(outcome.Body, errors, &reason)) {

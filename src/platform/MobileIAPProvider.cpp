@@ -159,13 +159,17 @@ void MobileIAPProvider::connect() {
 
 void MobileIAPProvider::onConnected(const std::optional<std::string>& error) {
     if (error) {
-        engine::Log::Warning("MobileIAPProvider: connecting to the store failed: " + *error);
+        // The store is asked again every little while: a failure that lasts is told once.
+        if (lastConnectError != *error)
+            engine::Log::Warning("MobileIAPProvider: connecting to the store failed: " + *error);
+        lastConnectError = *error;
         fetchedSkus.clear();
         isInInit = false;
         // Not at once again: a store that cannot be reached would be asked every frame.
         initRetryDelay = DisconnectRetryDelay;
         return;
     }
+    lastConnectError.reset();
     engine::Log::Info("MobileIAPProvider: connected to the store");
     std::vector<sdk::StoreProductDefinition> products;
     for (const auto& p : transactionsWithSKUs) products.push_back({skuOf(*p), sdk::StoreProductType::Consumable});

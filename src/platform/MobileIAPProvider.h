@@ -151,6 +151,8 @@ private:
     std::optional<std::string> recoveredProduct;
     bool isInInit = false;
     float initRetryDelay = 0;
+    // The last failure to reach the store that was logged; none once connected.
+    std::optional<std::string> lastConnectError;
     int productFetchRetryCount = 0;
     // A fetch of products is on its way, or a failed one is fetched again next frame.
     bool productFetchInFlight = false;

@@ -236,6 +236,20 @@ TEST(HttpRefused, BadRequestsFailAtThePollNotInSend) {
     EXPECT_EQ(client.Running(), 0u);
 }
 
+TEST(HttpRefused, ReservedInvalidNamesFailAtTheFirstPollWithoutALookup) {
+    HttpClient client;
+    for (const char* url : {"https://kaz.invalid/live", "http://TIME.Invalid./tmstmp.txt?", "https://invalid/",
+                            "http://a.b.invalid:8080/x?y=1"}) {
+        SCOPED_TRACE(url);
+        auto op = client.Send(Get(url));
+        client.Poll();
+        ASSERT_TRUE(op->IsDone());
+        EXPECT_EQ(op->Response().Error, "Couldn't resolve host name");
+        EXPECT_EQ(op->Response().Status, 0);
+    }
+    EXPECT_EQ(client.Running(), 0u);
+}
+
 TEST_F(HttpTest, HeaderWithLineBreakNeverReachesTheServer) {
     server.Answer("GET", "/", {});
     HttpRequest request = Get(server.Url("/"));

@@ -278,6 +278,28 @@ TEST(ZoneScreen, OnlyTheOpenZoneIsTickedAndClosingEndsIt) {
     EXPECT_EQ(log.ValuesOf("PlaySellAnim"), (std::vector<std::string>{"true", "false"}));
 }
 
+TEST(ZoneScreen, ClosingTheZoneTakesItsTradingPostPopupAndBreadcrumbWithIt) {
+    MapFixture map;
+    map.Game.UnlockEverything(5, 3, 2);
+    auto& town1 = Open(map, Town1);
+    ASSERT_EQ(map.Crumbs(), (std::vector<std::string>{"World0", "World0_Region0", Town1}));
+    pryl::PopupViewHost::AddPopup(map.Popups, {.Name = "TradepostPopup", .Path = "TradepostPopup", .TickModel = false});
+    map.Game.World().Zones.At(Town1)->TradePostUnlocked = true;
+    town1.OpenTadepostPopup();
+    ASSERT_TRUE(map.Popups.IsAnyPopup(ZoneContext::TradepostPopupName));
+    // The popup's model is the zone: its close button closes the zone too.
+    EXPECT_TRUE(map.Invoke("ActiveWorld.ActiveZone.OnClose"));
+    EXPECT_EQ(map.OpenLayer(), "");
+    EXPECT_FALSE(map.Popups.IsAnyPopup(ZoneContext::TradepostPopupName));
+    EXPECT_EQ(map.Crumbs(), (std::vector<std::string>{"World0"}));
+
+    // A popup of another model stays; a zone that is not open changes nothing.
+    map.Popups.OpenPopup("Generic", std::make_shared<pryl::GenericPopupContext>(&map.Popups, "T", "X"));
+    town1.OnClose();
+    EXPECT_TRUE(map.Popups.IsAnyPopup("Generic"));
+    EXPECT_EQ(map.Crumbs(), (std::vector<std::string>{"World0"}));
+}
+
 TEST(ZoneScreen, AZoneOfAWorldTheSaveLacksIsInert) {
     MapFixture map;
     auto world = std::make_shared<qel::display::WorldContext>(*map.Root, "Event0");

@@ -49,27 +49,29 @@ void HostProcessTest::TearDown() {
     fs::remove_all(dir, ec);
 }
 
-HostRun HostProcessTest::Run(const std::vector<std::string>& args, const std::string* script) {
+HostRun HostProcessTest::Run(const std::vector<std::string>& args, const std::string* script, const std::string& tag) {
     std::string command = ShellQuote(QEL_HOST_BINARY);
     for (const auto& a : args) command.append(" ").append(ShellQuote(a));
     if (script) {
         std::ofstream(dir / "script.txt") << *script;
         command += " --script " + ShellQuote((dir / "script.txt").string());
     }
-    command += " </dev/null >" + ShellQuote((dir / "out.txt").string()) + " 2>" +
-               ShellQuote((dir / "err.txt").string());
+    const fs::path out = dir / ("out" + tag + ".txt");
+    const fs::path err = dir / ("err" + tag + ".txt");
+    command += " </dev/null >" + ShellQuote(out.string()) + " 2>" + ShellQuote(err.string());
     HostRun run;
     const int raw = std::system(command.c_str());
     run.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.Out = ReadWholeFile(dir / "out.txt");
-    run.Err = ReadWholeFile(dir / "err.txt");
+    run.Out = ReadWholeFile(out);
+    run.Err = ReadWholeFile(err);
     return run;
 }
 
-HostRun HostProcessTest::RunScript(const std::string& script, const std::vector<std::string>& extra) {
+HostRun HostProcessTest::RunScript(const std::string& script, const std::vector<std::string>& extra,
+                                   const std::string& tag) {
     std::vector<std::string> args{"--fast", "--profile", Profile().string()};
     args.insert(args.end(), extra.begin(), extra.end());
-    return Run(args, &script);
+    return Run(args, &script, tag);
 }
 
 void HostProcessTest::EditSave(const std::function<void(qel::QelGameSave&)>& change) {

@@ -31,9 +31,12 @@ protected:
     std::filesystem::path Profile() const { return dir / "profile"; }
     // The host with these arguments; with a script, the script is written to a
     // file and passed with --script.
-    HostRun Run(const std::vector<std::string>& args, const std::string* script = nullptr);
+    // `tag` names its output files, so that several hosts can run at once.
+    HostRun Run(const std::vector<std::string>& args, const std::string* script = nullptr,
+                const std::string& tag = "");
     // A script on the simulated clock in this test's profile.
-    HostRun RunScript(const std::string& script, const std::vector<std::string>& extra = {});
+    HostRun RunScript(const std::string& script, const std::vector<std::string>& extra = {},
+                      const std::string& tag = "");
     // Changes the game save in the profile between two runs.
     void EditSave(const std::function<void(qel::QelGameSave&)>& change);
 

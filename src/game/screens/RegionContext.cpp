@@ -113,7 +113,10 @@ void RegionContext::OnSelectRegion(bool) {
 }
 
 void RegionContext::OnClose() {
-    if (worldContext) worldContext->ActiveRegion = nullptr;
+    if (!worldContext) return;
+    const bool wasOpen = worldContext->ActiveRegion.Get().get() == this;
+    worldContext->ActiveRegion = nullptr;
+    if (wasOpen) worldContext->BreadCrumbOfOpenLayer();
 }
 
 void RegionContext::initBreadCrumb() {

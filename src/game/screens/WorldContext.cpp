@@ -158,6 +158,13 @@ void WorldContext::initBreadCrumb() {
     root.SetBreadCrumb(std::make_shared<BreadCrumbContext>(Self(), nullptr, nullptr, nullptr));
 }
 
+void WorldContext::BreadCrumbOfOpenLayer() {
+    if (const auto& zone = ActiveZone.Get()) zone->initBreadCrumb();
+    else if (const auto& region = ActiveRegion.Get()) region->initBreadCrumb();
+    else if (const auto& continent = ActiveContinent.Get()) continent->initBreadCrumb();
+    else initBreadCrumb();
+}
+
 void WorldContext::checkForNewContent() {
     bool any = false;
     for (const auto& continent : Continents) any = any || continent->IsNew;

@@ -99,6 +99,9 @@ public:
     void OnOpenBreadCrumb(bool force) override;
     void Update(float elapsed) override;
     void initBreadCrumb() override;
+    // After a layer closed: the breadcrumb of the layer that shows now (the
+    // open continent's, else the world's), so none names a closed layer.
+    void BreadCrumbOfOpenLayer();
     // HasNewContent = some continent is new.
     void checkForNewContent() override;
     // Closes every layer, without a fade; the breadcrumb shows the world.

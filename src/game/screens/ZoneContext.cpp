@@ -250,7 +250,15 @@ void ZoneContext::initBreadCrumb() {
 }
 
 void ZoneContext::OnClose() {
-    if (worldContext) worldContext->ActiveZone = nullptr;
+    if (!worldContext) return;
+    const bool wasOpen = worldContext->ActiveZone.Get().get() == this;
+    worldContext->ActiveZone = nullptr;
+    if (!wasOpen) return;
+    // The trading post's popup shows this zone: it goes with it.
+    if (auto* popups = worldContext->Root().Popups();
+        popups && popups->IsAnyPopup(TradepostPopupName) && popups->PopupContext(TradepostPopupName).get() == this)
+        popups->ClosePopup(TradepostPopupName);
+    worldContext->BreadCrumbOfOpenLayer();
 }
 
 void ZoneContext::ClosePopups() {
