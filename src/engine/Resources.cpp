@@ -7,6 +7,7 @@ namespace engine {
 namespace {
 struct Registry {
     OrderedMap<std::string, SpriteHandle> sprites;
+    OrderedMap<std::string, TextureHandle> textures;
     OrderedMap<std::string, AudioClipHandle> clips;
     int loads = 0;
 };
@@ -22,6 +23,16 @@ SpriteHandle Resources::LoadSprite(std::string_view name) {
     ++registry().loads;
     const SpriteHandle* s = registry().sprites.Find(name);
     return s ? *s : nullptr;
+}
+
+void Resources::AddTexture(const std::string& name, TextureHandle texture) {
+    registry().textures.Set(name, std::move(texture));
+}
+
+TextureHandle Resources::LoadTexture(std::string_view name) {
+    ++registry().loads;
+    const TextureHandle* t = registry().textures.Find(name);
+    return t ? *t : nullptr;
 }
 
 void Resources::AddAudioClip(const std::string& name, AudioClipHandle clip) { registry().clips.Set(name, std::move(clip)); }

@@ -1,5 +1,5 @@
 #pragma once
-// The pictures and sounds built into the application, by name. The host and
+// The pictures (sprites and textures) and sounds built into the application, by name. The host and
 // tests register what the game ships; lookups by a name that is not there
 // give nothing. Names are keys only, never paths on the device. Main thread
 // only; Clear empties the registry (tests).
@@ -15,6 +15,8 @@ class Resources {
 public:
     static void AddSprite(const std::string& name, SpriteHandle sprite);
     static SpriteHandle LoadSprite(std::string_view name);
+    static void AddTexture(const std::string& name, TextureHandle texture);
+    static TextureHandle LoadTexture(std::string_view name);
     static void AddAudioClip(const std::string& name, AudioClipHandle clip);
     // A clip of that name, made for it.
     static void AddAudioClip(const std::string& name);

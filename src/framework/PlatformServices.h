@@ -9,6 +9,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+
+#include "engine/Sprite.h"
 
 namespace engine {
 class GameObject;
@@ -62,6 +65,11 @@ public:
                                      const std::optional<std::string>& nativeDeclinedId) = 0;
     // Deletes every stored setting, the consent SDK's included.
     virtual void DeleteAllSettings() = 0;
+
+    // ---- pictures ------------------------------------------------------------------
+    // A sprite of the loaded asset bundles and atlases by its path key
+    // ("Assets/<name>"); none where the widget kit is not there.
+    virtual engine::SpriteHandle LoadBundleSprite(std::string_view) const { return nullptr; }
 
     // ---- the phone ---------------------------------------------------------------
     virtual void OpenStorePage() = 0;

@@ -65,6 +65,10 @@ bool PromotionFacade::HadPromo(const std::string& promoName) {
     return root && promotions && promotions->HadPromo(*root, promoName);
 }
 
+void PromotionFacade::MarkPromo(const std::string& id) {
+    if (auto* root = save(); root && !id.empty()) root->PastPromotions().Set(id, root->LastUpdateTime());
+}
+
 std::optional<std::string> PromotionFacade::GetFirstPromoWithoutTransaction() {
     auto* promotions = promotionManager();
     return promotions ? promotions->GetFirstPromoWithoutTransaction() : std::nullopt;

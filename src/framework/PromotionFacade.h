@@ -38,6 +38,9 @@ public:
     float GetTimeToPromoStart(const std::string& promoName);
     void ConsumePromo(const std::string& promoName, bool inactiveToo, const std::string& id);
     bool HadPromo(const std::string& promoName);
+    // Records a marker in the save's past promotions (so HadPromo(id) holds)
+    // without reporting a promotion as consumed.
+    void MarkPromo(const std::string& id);
     // A running network promotion this build has no transaction definition for.
     std::optional<std::string> GetFirstPromoWithoutTransaction();
     void TrackActivePromoOpenedEvent(const std::string& promoName);

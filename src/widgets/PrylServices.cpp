@@ -13,6 +13,7 @@
 #include "platform/PrivacyHelper.h"
 #include "platform/TenjinSetup.h"
 #include "platform/VeskHubTracking.h"
+#include "widgets/AssetBundleLoader.h"
 
 namespace pryl {
 
@@ -60,6 +61,10 @@ void PrylServices::SelectPrivacyOption(const std::optional<std::string>& transac
 }
 
 void PrylServices::DeleteAllSettings() { GoogleOdmManager::SafeDeleteAllSettings(); }
+
+engine::SpriteHandle PrylServices::LoadBundleSprite(std::string_view path) const {
+    return AssetBundleLoader::LoadSprite(path);
+}
 
 void PrylServices::OpenStorePage() { PrivacyHelper::OpenStorePage(); }
 

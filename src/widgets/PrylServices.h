@@ -27,6 +27,7 @@ public:
     void SelectPrivacyOption(const std::optional<std::string>& transactionId,
                              const std::optional<std::string>& nativeDeclinedId) override;
     void DeleteAllSettings() override;
+    engine::SpriteHandle LoadBundleSprite(std::string_view path) const override;
     void OpenStorePage() override;
     void SendEmailToSupport(const std::string& subject, const std::string& body,
                             const std::optional<std::string>& email) override;

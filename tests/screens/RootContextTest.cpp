@@ -475,7 +475,8 @@ TEST(Root, NewsBringTheCampaignPopupOnce) {
     f.Network.OnKazNewNews.Emit();
     const auto popup = f.Root->KazPopup.Get();
     ASSERT_TRUE(popup);
-    EXPECT_EQ(popup->CampaignId.Get(), "spring");
+    ASSERT_TRUE(popup->ActiveCampaign);
+    EXPECT_EQ(popup->ActiveCampaign->campaignid, "spring");
     f.Network.OnKazNewNews.Emit();
     EXPECT_EQ(f.Root->KazPopup.Get(), popup);
 }

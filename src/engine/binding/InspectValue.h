@@ -1,6 +1,7 @@
 #pragma once
 // How the inspector writes a bound value: plain values as JSON, contexts as
-// their own member tree, anything else by a short marker.
+// their own member tree, a sprite by its name (null for none), anything else
+// by a short marker.
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "engine/Json.h"
+#include "engine/Sprite.h"
 
 namespace engine::binding {
 
@@ -41,6 +43,8 @@ template <class T>
 Json InspectValue(const T& v, int depth) {
     if constexpr (IsContextPointer<T>::value) {
         return InspectContext(AsContext(v), depth);
+    } else if constexpr (std::is_same_v<T, SpriteHandle>) {
+        return v ? Json(v->Name) : Json(nullptr);
     } else if constexpr (std::is_enum_v<T>) {
         return Json(EnumName(v));
     } else if constexpr (std::is_arithmetic_v<T> || std::is_convertible_v<const T&, std::string_view>) {
