@@ -43,6 +43,17 @@ float Evaluate(Ease ease, float p) {
         case Ease::InQuad: return p * p;
         case Ease::OutQuad: return p * (2 - p);
         case Ease::InOutQuad: return p < 0.5f ? 2 * p * p : 1 - (2 - 2 * p) * (2 - 2 * p) / 2;
+        case Ease::OutCubic: return 1 - (1 - p) * (1 - p) * (1 - p);
+        case Ease::InQuart: return p * p * p * p;
+        case Ease::OutQuart: return 1 - (1 - p) * (1 - p) * (1 - p) * (1 - p);
+        case Ease::InCirc: return 1 - std::sqrt(1 - p * p);
+        case Ease::OutExpo: return p >= 1 ? 1.0f : 1 - std::pow(2.0f, -10 * p);
+        case Ease::OutElastic: {
+            if (p <= 0 || p >= 1) return p;
+            constexpr float period = 0.3f;
+            constexpr float twoPi = 6.28318530718f;
+            return std::pow(2.0f, -10 * p) * std::sin((p - period / 4) * twoPi / period) + 1;
+        }
     }
     return p;
 }

@@ -30,7 +30,9 @@
 
 namespace engine {
 
-enum class Ease { Linear, InQuad, OutQuad, InOutQuad };
+// Penner's easings: the power curves, the circle, the exponential and the
+// elastic overshoot (amplitude 1, period 0.3).
+enum class Ease { Linear, InQuad, OutQuad, InOutQuad, OutCubic, InQuart, OutQuart, InCirc, OutExpo, OutElastic };
 
 // Eased progress for p in [0, 1].
 float Evaluate(Ease ease, float p);

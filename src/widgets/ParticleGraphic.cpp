@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <string>
 
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
@@ -21,7 +22,10 @@ engine::TextureHandle ParticleGraphic::mainTexture() const {
 
 void ParticleGraphic::Start() {
     if (!setUp()) {
-        engine::Log::Warning("ParticleGraphic on " + gameObject().Name() + " has no particle system");
+        std::string message = "ParticleGraphic on ";
+        message += gameObject().Name();
+        message += " has no particle system";
+        engine::Log::Warning(message);
         Enabled = false;
     }
 }

@@ -61,6 +61,28 @@ TEST(TweenTest, EasingShapesTheProgress) {
     }
 }
 
+TEST(TweenTest, PennersCurvesEndWhereTheyStartedAndPassTheirMarks) {
+    struct Case {
+        engine::Ease ease;
+        float atQuarter, atHalf;
+    };
+    const Case cases[] = {
+        {engine::Ease::OutCubic, 0.578125f, 0.875f},
+        {engine::Ease::InQuart, 0.00390625f, 0.0625f},
+        {engine::Ease::OutQuart, 0.68359375f, 0.9375f},
+        {engine::Ease::InCirc, 0.0317541f, 0.1339746f},
+        {engine::Ease::OutExpo, 0.8232233f, 0.96875f},
+        {engine::Ease::OutElastic, 0.9116117f, 1.015625f},  // overshoots, then settles
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.ease));
+        EXPECT_NEAR(engine::Evaluate(c.ease, 0.25f), c.atQuarter, 1e-5);
+        EXPECT_NEAR(engine::Evaluate(c.ease, 0.5f), c.atHalf, 1e-5);
+        EXPECT_FLOAT_EQ(engine::Evaluate(c.ease, 0), 0);
+        EXPECT_FLOAT_EQ(engine::Evaluate(c.ease, 1), 1);
+    }
+}
+
 // A timed callback fires exactly once, in the frame where the accumulated
 // frame time reaches its time, whatever the frame length.
 TEST(TweenTest, TimedCallbackFiresOnceAtItsTime) {
