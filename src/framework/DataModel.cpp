@@ -92,7 +92,8 @@ std::vector<std::shared_ptr<TransactionDefinition>> DataModel::GetTransactionDef
     std::vector<std::shared_ptr<TransactionDefinition>> out;
     for (const auto& [id, definition] : GetMergedDefinitions()) {
         if (!definition || !definition->Tags) continue;
-        bool shared = std::any_of(tags.begin(), tags.end(), [&](const std::string& t) { return definition->HasTag(t); });
+        const auto& held = *definition;
+        bool shared = std::any_of(tags.begin(), tags.end(), [&](const std::string& t) { return held.HasTag(t); });
         if (shared) out.push_back(definition);
     }
     return out;

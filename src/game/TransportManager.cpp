@@ -66,8 +66,9 @@ void TransportManager::updateUnlockStates() {
             bool bought = std::any_of(route->VesselLevels.begin(), route->VesselLevels.end(),
                                       [](const auto& vessel) { return vessel.second > 0; });
             if (!bought) continue;
+            const TransportRoute* candidate = route.get();
             bool running = std::any_of(RunningTransports.begin(), RunningTransports.end(),
-                                       [&](const auto& listed) { return listed.get() == route.get(); });
+                                       [&](const auto& listed) { return listed.get() == candidate; });
             if (!running) RunningTransports.push_back(route);
         }
     }
