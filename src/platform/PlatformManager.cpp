@@ -7,6 +7,7 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Localization.h"
 #include "engine/Log.h"
@@ -104,6 +105,11 @@ void PlatformManager::Update(float deltaTime) {
     // The network manager may come after this component.
     if (!connectedNetwork) connectToNetwork();
     registerGuest(deltaTime);
+    const double realtime = engine().GetClock().RealtimeSinceStartup();
+    std::vector<std::shared_ptr<SocialAuthProvider>> providers;
+    for (const auto& [key, provider] : AuthProviders)
+        if (provider) providers.push_back(provider);
+    for (const auto& provider : providers) provider->Tick(realtime);
     checkSignInRoundTimeout();
 }
 

@@ -10,8 +10,10 @@
 #include "framework/Constants.h"
 #include "framework/kaz/KazManager.h"
 #include "platform/EmailAuthProvider.h"
+#include "platform/FacebookAuthProvider.h"
 #include "platform/KazAuthProvider.h"
 #include "platform/PlatformManager.h"
+#include "platform/PlayGamesJoogleAuthProvider.h"
 #include "framework/Tracking.h"
 
 namespace pryl {
@@ -19,7 +21,8 @@ namespace pryl {
 std::shared_ptr<SocialAuthProvider> PlatformManager::CreateAuthProvider(const std::string& key) {
     if (key == "KAZ") return std::make_shared<KazAuthProvider>();
     if (key == "Email") return std::make_shared<EmailAuthProvider>();
-    // The games service and the social network have no provider on this build.
+    if (key == "Google Play Games") return std::make_shared<PlayGamesJoogleAuthProvider>();
+    if (key == "Facebook") return std::make_shared<FacebookAuthProvider>();
     return nullptr;
 }
 

@@ -42,6 +42,9 @@ public:
     virtual void StartUpCheck() {}
     // Refreshes the stored sign-in without the player, then reports.
     virtual void ReAddLogin() {}
+    // Once per frame from the platform manager, with the real time since
+    // start-up (waits and time-outs of a provider run on it).
+    virtual void Tick(double /*realtime*/) {}
     // The interactive sign-in, then reports.
     virtual void SignIn() {}
     // Forgets the sign-in (no report).

@@ -10,4 +10,12 @@ void NullGamesServiceSdk::ReportScore(std::int64_t, const std::string&, ReportCa
     if (done) done(false);
 }
 
+void NullGamesServiceSdk::Authenticate(bool, AuthenticateCallback done) {
+    if (done) done(false, "no games service on this device");
+}
+
+void NullGamesServiceSdk::RequestServerSideAccess(bool, ServerAuthCodeCallback done) {
+    if (done) done(std::string());
+}
+
 }  // namespace sdk

@@ -20,6 +20,8 @@
 #include "framework/kaz/KazManager.h"
 #include "platform/CredentialProtection.h"
 #include "platform/EmailAuthProvider.h"
+#include "platform/FacebookAuthProvider.h"
+#include "platform/PlayGamesJoogleAuthProvider.h"
 #include "platform/KazAuthProvider.h"
 #include "framework/Tracking.h"
 #include "support/FrameHarness.h"
@@ -139,16 +141,28 @@ TEST_F(SignIn, TheProvidersAreRegisteredInOrderAndCloudSaveAddsTheServiceOnes) {
     }
 }
 
-TEST_F(SignIn, OnThisBuildTheNetworkAccountAndEmailHaveProviders) {
-    Configure(true);
-    auto& platform = app.AddComponent<testsupport::SignInPlatformManager>();
-    frames.Step();
-    ASSERT_EQ(platform.AuthProviders.size(), 2u);
-    EXPECT_TRUE(std::dynamic_pointer_cast<KazAuthProvider>(*platform.AuthProviders.Find("KAZ")));
-    EXPECT_TRUE(std::dynamic_pointer_cast<pryl::EmailAuthProvider>(*platform.AuthProviders.Find("Email")));
-    EXPECT_EQ(platform.ExistingAuthMethods, (std::vector<std::string>{"Email"}));
-    // Their start-up checks complete the round at once (no stored e-mail sign-in).
-    EXPECT_TRUE(platform.LoginStarted);
+TEST_F(SignIn, EveryRegisteredKeyHasItsProviderOnThisBuild) {
+    for (const bool cloudSave : {false, true}) {
+        SCOPED_TRACE(cloudSave);
+        Configure(cloudSave);
+        auto& object = frames.Engine().CreateGameObject(cloudSave ? "WithCloudSave" : "WithoutCloudSave");
+        auto& platform = object.AddComponent<testsupport::SignInPlatformManager>();
+        frames.Step();
+        ASSERT_EQ(platform.AuthProviders.size(), cloudSave ? 4u : 2u);
+        EXPECT_TRUE(std::dynamic_pointer_cast<KazAuthProvider>(*platform.AuthProviders.Find("KAZ")));
+        EXPECT_TRUE(std::dynamic_pointer_cast<pryl::EmailAuthProvider>(*platform.AuthProviders.Find("Email")));
+        if (cloudSave) {
+            EXPECT_TRUE(std::dynamic_pointer_cast<pryl::PlayGamesJoogleAuthProvider>(
+                *platform.AuthProviders.Find("Google Play Games")));
+            EXPECT_TRUE(
+                std::dynamic_pointer_cast<pryl::FacebookAuthProvider>(*platform.AuthProviders.Find("Facebook")));
+            EXPECT_EQ(platform.SignInIcon("Google Play Games"), "Social/games_controller");
+            EXPECT_EQ(platform.AchievementIcon("Facebook"), "");
+        }
+        // With the offline SDKs their start-up checks complete the round at once.
+        EXPECT_TRUE(platform.LoginStarted);
+        EXPECT_FALSE(platform.SyncInProgress());
+    }
 }
 
 TEST_F(SignIn, TheLoginStartsWithTheLastReportOfARound) {

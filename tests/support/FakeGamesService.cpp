@@ -26,6 +26,19 @@ std::vector<std::string> FakeGamesService::Reports() const {
     return reports;
 }
 
+void FakeGamesService::Authenticate(bool interactive, AuthenticateCallback done) {
+    SignInCalls.push_back(interactive ? "Authenticate interactive" : "Authenticate silent");
+    Authentication.Reply([this, done = std::move(done)](const AuthAnswer& answer) {
+        if (answer.Success) Authenticated = true;
+        if (done) done(answer.Success, answer.Reason);
+    });
+}
+
+void FakeGamesService::RequestServerSideAccess(bool, ServerAuthCodeCallback done) {
+    SignInCalls.push_back("ServerAccess");
+    ServerCode.Reply(std::move(done));
+}
+
 FakeGamesServiceInstalled::FakeGamesServiceInstalled() { pryl::GamesService::SetSdk(Fake); }
 
 FakeGamesServiceInstalled::~FakeGamesServiceInstalled() { pryl::GamesService::SetSdk(nullptr); }

@@ -1,6 +1,8 @@
 #pragma once
 // A games service whose sign-in the test switches and whose reports it reads.
-// Reports are answered at once with Success.
+// Reports are answered at once with Success. The sign-in answers as scripted
+// (ScriptedReply: now, or when the test delivers it); a successful
+// authentication signs the local user in.
 //
 //   testsupport::FakeGamesServiceInstalled games;   // in pryl::GamesService
 //   games.Fake->Authenticated = true;
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "sdk/GamesServiceSdk.h"
+#include "support/ScriptedReply.h"
 
 namespace testsupport {
 
@@ -27,6 +30,25 @@ public:
 
     // "Progress <id> <percent>" and "Score <board> <score>", in call order.
     std::vector<std::string> Reports() const;
+
+    struct AuthAnswer {
+        bool Success = true;
+        std::string Reason;
+    };
+    ScriptedReply<AuthAnswer> Authentication;
+    ScriptedReply<std::string> ServerCode{std::string("code-1")};
+    std::string UserId = "g-player";
+    std::string UserName = "Ann";
+    // "Activate", "Authenticate silent|interactive", "ServerAccess", "Achievements", "Leaderboards".
+    std::vector<std::string> SignInCalls;
+
+    void Activate() override { SignInCalls.push_back("Activate"); }
+    void Authenticate(bool interactive, AuthenticateCallback done) override;
+    void RequestServerSideAccess(bool forceRefresh, ServerAuthCodeCallback done) override;
+    std::string LocalUserId() const override { return Authenticated ? UserId : std::string(); }
+    std::string LocalUserName() const override { return Authenticated ? UserName : std::string(); }
+    void ShowAchievementsUI() override { SignInCalls.push_back("Achievements"); }
+    void ShowLeaderboardUI() override { SignInCalls.push_back("Leaderboards"); }
 
 private:
     mutable std::mutex mutex;

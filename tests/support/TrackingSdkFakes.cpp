@@ -119,6 +119,32 @@ void FakeSocialSdk::LogPurchase(float amount, const std::string& currency, const
     Calls.Add("Purchase " + number(amount) + " " + currency + " " + json(parameters));
 }
 
+void FakeSocialSdk::RefreshCurrentAccessToken(std::function<void(const std::optional<std::string>&)> done) {
+    Calls.Add("RefreshAccessToken");
+    Refresh.Reply(std::move(done));
+}
+
+void FakeSocialSdk::LogInWithReadPermissions(std::function<void(const sdk::SocialLoginResult&)> done) {
+    Calls.Add("LogIn");
+    Login.Reply([this, done = std::move(done)](const sdk::SocialLoginResult& result) {
+        if (!result.Cancelled && !result.Error && result.AccessToken) LoggedIn = true;
+        if (done) done(result);
+    });
+}
+
+void FakeSocialSdk::GraphRequest(const std::string& query,
+                                 std::function<void(const std::optional<std::string>&, const std::string&)> done) {
+    Calls.Add("Graph " + query);
+    Graph.Reply([done = std::move(done)](const GraphAnswer& answer) {
+        if (done) done(answer.Error, answer.Body);
+    });
+}
+
+void FakeSocialSdk::LogOut() {
+    Calls.Add("LogOut");
+    LoggedIn = false;
+}
+
 // ---- attribution ----------------------------------------------------------------------------------
 
 bool FakeAttributionSdk::AnswerDeeplink(const sdk::AttributionData& data) {

@@ -23,6 +23,7 @@
 #include "sdk/AnalyticsSdk.h"
 #include "sdk/AttributionSdk.h"
 #include "sdk/SocialSdk.h"
+#include "support/ScriptedReply.h"
 
 namespace testsupport {
 
@@ -75,6 +76,22 @@ public:
     void LogAppEvent(const std::string& name, std::optional<float> valueToSum,
                      const sdk::SocialParameters& parameters) override;
     void LogPurchase(float amount, const std::string& currency, const sdk::SocialParameters& parameters) override;
+
+    // The sign-in side. A login that is not cancelled and carries a token logs the user in.
+    struct GraphAnswer {
+        std::optional<std::string> Error;
+        std::string Body;
+    };
+    bool LoggedIn = false;
+    ScriptedReply<std::optional<std::string>> Refresh{std::optional<std::string>("fb-access-2")};
+    ScriptedReply<sdk::SocialLoginResult> Login{sdk::SocialLoginResult{false, std::nullopt, "fb-access-1"}};
+    ScriptedReply<GraphAnswer> Graph{GraphAnswer{std::nullopt, R"({"first_name":"Ann","token_for_business":"biz-1"})"}};
+    bool IsLoggedIn() const override { return Ready && LoggedIn; }
+    void RefreshCurrentAccessToken(std::function<void(const std::optional<std::string>&)> done) override;
+    void LogInWithReadPermissions(std::function<void(const sdk::SocialLoginResult&)> done) override;
+    void GraphRequest(const std::string& query,
+                      std::function<void(const std::optional<std::string>&, const std::string&)> done) override;
+    void LogOut() override;
 
 private:
     std::function<void()> heldStart;
