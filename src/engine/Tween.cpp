@@ -179,6 +179,14 @@ void TweenManager::Update(float deltaTime) {
 }
 
 // Returns whether the node goes on after this advance.
+namespace {
+// A tween's end as the sequence worked it out, in float: a callback appended
+// after it is then at the very same time, and runs after its last report.
+double endOf(const detail::TweenNode::Part& part) {
+    return static_cast<double>(static_cast<float>(part.At) + part.Tween.Duration);
+}
+}  // namespace
+
 bool TweenManager::Advance(detail::TweenNode& node, double dt) {
     node.Elapsed += dt;
     const double now = node.Elapsed + TimeSlack;
@@ -189,7 +197,7 @@ bool TweenManager::Advance(detail::TweenNode& node, double dt) {
         const auto& part = node.Parts[i];
         if (part.Finished) continue;
         if (now < part.At) break;  // parts are in order of their start
-        const double at = part.IsCallback ? part.At : std::min(part.At + part.Tween.Duration, node.Elapsed);
+        const double at = part.IsCallback ? part.At : std::min(endOf(part), node.Elapsed);
         events.emplace_back(at, i);
     }
     std::stable_sort(events.begin(), events.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -203,7 +211,7 @@ bool TweenManager::Advance(detail::TweenNode& node, double dt) {
             continue;
         }
         const auto& t = part.Tween;
-        if (now >= part.At + t.Duration) {
+        if (now >= endOf(part)) {
             part.Finished = true;
             --node.Remaining;
             if (t.OnUpdate) t.OnUpdate(t.To);

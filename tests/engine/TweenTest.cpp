@@ -129,6 +129,24 @@ TEST(TweenTest, SequenceRunsItsPartsInTimeOrder) {
     EXPECT_EQ(log.size(), 2u);
 }
 
+TEST(TweenTest, CallbackAppendedAfterATweenSeesItsLastValueWhateverTheFrameSteps) {
+    // 0.2 + 0.8 is a hair above 1 in double but 1 in float, as the sequence adds it.
+    for (const std::vector<float>& frames : {std::vector<float>{0.1f, 0.1f, 0.4f, 0.35f, 0.05f},
+                                             std::vector<float>{0.25f, 0.75f}, std::vector<float>{1.0f}}) {
+        TweenManager tweens;
+        float value = 0, seen = -1;
+        tweens.Play(Sequence()
+                        .Insert(0.2f, {.From = 0, .To = 1, .Duration = 0.8f, .OnUpdate = [&](float v) { value = v; }})
+                        .AppendCallback([&] {
+                            seen = value;
+                            value = -5;  // what the callback leaves stays
+                        }));
+        for (float dt : frames) tweens.Update(dt);
+        EXPECT_EQ(seen, 1) << frames.size() << " frames";
+        EXPECT_EQ(value, -5) << frames.size() << " frames";
+    }
+}
+
 TEST(TweenTest, KilledTweensFireNothingMore) {
     TweenManager tweens;
     Log log;
