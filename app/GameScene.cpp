@@ -8,6 +8,8 @@
 #include "framework/RootContext.h"
 #include "game/screens/DeepLinkManager.h"
 #include "game/screens/QelMain.h"
+#include "network/CrossPromoWebview.h"
+#include "network/PopupManagerSetter.h"
 #include "widgets/PopupViewHost.h"
 
 namespace qel::host {
@@ -42,7 +44,6 @@ const View GamePopups[] = {
     {.Name = "CharacterBoxSingle", .Path = "CharacterBoxSingle"},
     {.Name = "BuyItem", .Path = "BuyItem"},
     {.Name = "UseItem", .Path = "UseItem"},
-    {.Name = "KAZ", .Path = "Kaz", .TickModel = false},
     {.Name = "KazPopupProgress", .Path = "KazPopupProgress", .TickModel = false},
     // The zone screen's popups; the zone ticks their models.
     {.Name = "BuildingPopup", .Path = "BuildingPopup", .TickModel = false},
@@ -65,12 +66,35 @@ GameScene::GameScene(engine::Engine& engine, bool remoteConfigPromotions) {
     pryl::PopupViewHost::AddDefaultBlocker(popups);
     pryl::PopupViewHost::AddFrameworkPopups(popups);
     for (const auto& view : GamePopups) pryl::PopupViewHost::AddPopup(popups, view);
+    addHub(engine, popups);
     auto& holder = app.AddComponent<pryl::ContextHolder>();
     main = &app.AddComponent<qel::QelMain>();
     main->SetPopupManager(&popups);
     main->GameContextHolder = &holder;
     // Links that started the app open the running event once the game is shown.
     engine.CreateGameObject("DeepLinkManager").AddComponent<qel::DeepLinkManager>();
+}
+
+void GameScene::addHub(engine::Engine& engine, pryl::PopupManager& popups) {
+    // The hub "KAZ" and, on its own popup manager, what opens inside it.
+    auto& hubView = pryl::PopupViewHost::AddPopup(popups, {.Name = "KAZ", .Path = "Kaz", .TickModel = false});
+    auto& hub = engine.CreateGameObject("KazPopups");
+    auto& hubPopups = hub.AddComponent<pryl::PopupManager>();
+    pryl::PopupViewHost::AddDefaultBlocker(hubPopups);
+    pryl::PopupViewHost::AddFrameworkPopups(hubPopups);
+    for (const char* name : {"KazAccountDeletion", "KazVIPReward", "KazVIPInstructions"})
+        pryl::PopupViewHost::AddPopup(hubPopups, {.Name = name, .Path = name, .TickModel = false});
+    for (const char* name : {"EmailLogin", "EmailRegistration", "EmailReset", "EmailTokenReset"})
+        pryl::PopupViewHost::AddPopup(hubPopups, {.Name = name, .Path = "Kaz.EmailAuth", .TickModel = false});
+    auto& setter = hub.AddComponent<kaz::PopupManagerSetter>();
+    setter.Holder = hubView.GetComponent<pryl::ContextHolder>();
+    setter.Target = &hub;
+
+    // The in-app web page of the games tab, the news and the cross-promotion video.
+    auto& promo = pryl::PopupViewHost::AddPopup(popups, {.Name = "CrossPromo", .Path = "CrossPromo", .TickModel = false});
+    auto& page = promo.AddComponent<kaz::CrossPromoWebview>();
+    page.Data = engine::binding::Binding::At("TargetURL");
+    page.ClosePopup = "CrossPromo";
 }
 
 engine::binding::Context* GameScene::Root() const { return main->GameContext().get(); }

@@ -18,6 +18,7 @@
 #include <thread>
 #include <type_traits>
 
+#include "LeagueCommand.h"
 #include "ScreenChanges.h"
 #include "TextView.h"
 #include "TimeServer.h"
@@ -28,6 +29,7 @@
 #include "engine/binding/Inspector.h"
 #include "framework/LocaHelper.h"
 #include "framework/PopupManager.h"
+#include "framework/RemoteDataProvider.h"
 #include "framework/TembricTime.h"
 #include "network/KazDataProvider.h"
 #include "sdk/FileRemoteConfigSdk.h"
@@ -209,6 +211,12 @@ bool Host::Start() {
             return false;
         }
         kaz::KazDataProvider::SetBaseAddress(address);
+        // The cloud-save back end is served beside it: its save and sign-in
+        // routes hang off the same host.
+        const auto hostEnd = address.find('/', address.find("://") + 3);
+        const std::string hostRoot = (hostEnd == std::string::npos ? address : address.substr(0, hostEnd)) + "/";
+        pryl::RemoteDataProvider::SaveGatewayAddress = hostRoot;
+        pryl::RemoteDataProvider::AuthGatewayAddress = hostRoot;
     }
 
     if (options.AwaySeconds && !options.Fast) {
@@ -349,6 +357,10 @@ bool Host::executeCommand(std::string_view line) {
     if (name == "resume") return commandPause(false);
     if (name == "back") return commandBack();
     if (name == "look") return commandLook();
+    if (name == "league")
+        return RunLeagueCommand(
+            argument, [this](const std::string& line) { print(line + "\n"); },
+            [this](const std::string& line) { printError(line); });
     if (name == "quit") {
         engine::Application::Quit();
         ended = true;
@@ -738,6 +750,9 @@ std::string Host::HelpText() {
            "                 layer; twice within 2 s on the world map saves and quits)\n"
            "  look           the game screen in short: money, rate, the map and its\n"
            "                 locks, the breadcrumb, the open popups, the paths to tap\n"
+           "  league [join|fetch|collect]\n"
+           "                 the network league's season and standing; join it, fetch its\n"
+           "                 table or collect its reward (the answer prints when it comes)\n"
            "  quit           quit the application and end\n"
            "  help           this list\n"
            "The end of the input quits as well.\n";

@@ -3,7 +3,7 @@
 // the save slots, the VIP tab and leagues can be tried from the host:
 //
 //   build/tools/kaz-backend --port 8090 &
-//   build/app/qel --fast --backend http://127.0.0.1:8090
+//   build/app/qel --fast --network http://127.0.0.1:8090/live
 #include <signal.h>
 
 #include <cstdlib>
@@ -20,7 +20,7 @@ namespace {
 std::string Usage() {
     return "Usage: kaz-backend [options]\n"
            "Serves a stand-in of the network back end and the cloud-save back end on 127.0.0.1\n"
-           "until interrupted (Ctrl-C). Point the game at it with qel --backend <address>.\n"
+           "until interrupted (Ctrl-C). Point the game at it with qel --network <address>/live.\n"
            "\n"
            "Options:\n"
            "  --port N              the port (default: one the system picks; the address is printed)\n"
@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::cout << "kaz-backend: listening on " << backend.Url() << "\n"
-              << "kaz-backend: play against it with: qel --backend " << backend.Url() << std::endl;
+              << "kaz-backend: play against it with: qel --network " << backend.NetworkBaseUrl() << std::endl;
     int signal = 0;
     sigwait(&stopSignals, &signal);
     backend.Stop();
