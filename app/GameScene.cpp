@@ -77,7 +77,7 @@ GameScene::GameScene(engine::Engine& engine, bool remoteConfigPromotions) {
 
 void GameScene::addHub(engine::Engine& engine, pryl::PopupManager& popups) {
     // The hub "KAZ" and, on its own popup manager, what opens inside it.
-    auto& hubView = pryl::PopupViewHost::AddPopup(popups, {.Name = "KAZ", .Path = "Kaz", .TickModel = false});
+    auto& hubView = pryl::PopupViewHost::AddPopup(popups, {.Name = "KAZ", .Path = "Kaz"});
     auto& hub = engine.CreateGameObject("KazPopups");
     auto& hubPopups = hub.AddComponent<pryl::PopupManager>();
     pryl::PopupViewHost::AddDefaultBlocker(hubPopups);

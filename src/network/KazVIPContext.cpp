@@ -81,6 +81,7 @@ void KazVIPContext::SetKazUser(std::shared_ptr<KazUser> user) {
     }
     if (rank == 0) {
         ShowFirstIcon = false;
+        LastImage = std::string();
         NextImage = ranks[0].Icon;
     } else if (rank == RankCount) {
         LastImage = ranks[RankCount - 1].Icon;
