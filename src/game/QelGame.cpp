@@ -24,6 +24,7 @@
 #include "game/PrestigeManager.h"
 #include "game/QelBonusManager.h"
 #include "game/RateModel.h"
+#include "game/SettledFlows.h"
 #include "game/SaveLinker.h"
 #include "game/TransportManager.h"
 #include "game/UnlockManager.h"

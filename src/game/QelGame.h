@@ -14,12 +14,15 @@
 // Tick (Update(elapsed)): the frame's seconds are cut into chunks that end
 // where a boost that raises the rates runs out (the money boosts, the speed
 // boosts of the boost mode in force, the running abilities of working
-// characters). Each chunk counts the boost timers down, runs its steps (live
-// events, characters, zones, transports, achievement marks, the daily free
-// premium, offline capture) and recomputes the per-second rates (Simulate,
-// with RateModel). A chunk of up to 150 s runs every factory cycle, in steps
-// of at most DetailedStep; a longer one is one step credited from the rates
-// of the previous Simulate. The money a frame of more than 120 s brings is
+// characters), and where the money held (pending offline income included)
+// reaches the next money-goal stage. Each chunk counts the boost timers down,
+// runs its steps (live events, characters, zones, transports, achievement
+// marks, the daily free premium, offline capture) and recomputes the
+// per-second rates (Simulate, with RateModel). A chunk of up to 150 s runs
+// every factory cycle, in steps of at most DetailedStep; a longer one is one
+// step credited from the rates the production settles at for the save as it
+// stands when the chunk starts (SettledFlows, measured again only when what
+// the rates depend on changed). The money a frame of more than 120 s brings is
 // held back as pending offline income (OfflineIncome) until
 // ApplyOfflineProgress pays it out; saving is refused meanwhile.
 //
@@ -54,6 +57,7 @@ class Definitions;
 class PrestigeManager;
 class QelBonusManager;
 class RateModel;
+struct SettledFlows;
 class TransportManager;
 class UnlockManager;
 class World;
@@ -78,6 +82,10 @@ public:
     // most this many seconds: a factory completes at most one cycle per step,
     // so one step of two minutes would make one cycle where thirty are due.
     static constexpr double DetailedStep = 0.1;
+    // A chunk the rates credit is credited at the rates the production step
+    // settles at: run on a copy this long to settle, then measured this long.
+    static constexpr double SettleSeconds = 600;
+    static constexpr double MeasuredSeconds = 1200;
     static constexpr const char* MainWorld = "World0";
     static constexpr const char* FirstBuilding = "World0_Region0_Lumberjack";
 
@@ -202,6 +210,16 @@ private:
     // ---- tick ------------------------------------------------------------------------
     // Seconds until the first boost that raises the rates runs out; 0 when none runs.
     double nextBoostEnd() const;
+    // Seconds until the money held (pending offline income included) reaches
+    // the next money-goal stage at the present rates; 0 when none is ahead.
+    double nextMoneyStage() const;
+    double heldMoney(const std::string& currency) const;
+    // What the rates depend on besides money multipliers: levels, unlocks,
+    // trading posts, priorities, capacities and speed factors.
+    std::vector<double> rateInputs();
+    // Before a chunk the rates credit: the rates the production settles at
+    // for the save as it stands (measured again when rateInputs changed).
+    void useSettledRates();
     void advanceGameTime(double seconds);
     void captureOffline(float elapsed, const Amounts& old, bool useOfflineFromPreviousCycle);
     void updateAchievementValues();
@@ -219,6 +237,8 @@ private:
 
     std::vector<double> lastFrameChunks;
     std::unique_ptr<RateModel> rateModel;
+    std::unique_ptr<SettledFlows> settledFlows;
+    std::vector<double> settledInputs;
     // Scratch of Simulate: the products of one world with their rates.
     std::vector<std::pair<const std::string*, double>> produced;
     std::optional<Amounts> offlineIncome;

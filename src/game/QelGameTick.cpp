@@ -8,6 +8,7 @@
 
 #include "engine/Log.h"
 #include "engine/Numerics.h"
+#include "framework/AchievementHandler.h"
 #include "framework/CalcUtils.h"
 #include "framework/DataManager.h"
 #include "framework/EventManager.h"
@@ -18,9 +19,13 @@
 #include "game/QelBonusManager.h"
 #include "game/QelGame.h"
 #include "game/RateModel.h"
+#include "game/SettledFlows.h"
 #include "game/SpeedBoosts.h"
 #include "game/TransportManager.h"
 #include "game/TransportRoute.h"
+#include "game/Building.h"
+#include "game/World.h"
+#include "game/Zone.h"
 #include "game/ZoneManager.h"
 #include "framework/Tracking.h"
 
@@ -84,6 +89,37 @@ double QelGame::nextBoostEnd() const {
     return next;
 }
 
+double QelGame::nextMoneyStage() const {
+    static const std::string money = "Money";
+    auto* handler = dynamic_cast<pryl::AchievementHandler*>(managers->Bonus->FindHandler(QelBonusType::MoneyGoalsAchievement));
+    const auto& rates = saveData->SimulationResult;
+    if (!handler || !rates) return 0;
+    double rate = 0;
+    for (const auto& [worldId, world] : rates->Worlds) rate += world.CurrenciesPerSecond.Get(money, 0.0);
+    if (!(rate > 0) || !std::isfinite(rate)) return 0;
+    // The goal counts the money earned while away as it is earned.
+    const double held = heldMoney(money);
+    const double reached = std::max(held, saveData->CurrenciesMax.Get(money, 0.0));
+    double next = 0;
+    for (const auto& achievement : handler->GetAchievements()) {
+        if (!achievement->ResourceAmounts) continue;
+        for (const auto& row : *achievement->ResourceAmounts) {
+            if (row.empty() || !(row.front() > reached)) continue;
+            // A little past the threshold, so that the stage is reached within the chunk.
+            const double left = (row.front() - held) / rate * (1 + 1e-9) + 1e-6;
+            if (std::isfinite(left) && left > 0 && (next == 0 || left < next)) next = left;
+            break;
+        }
+    }
+    return next;
+}
+
+double QelGame::heldMoney(const std::string& currency) const {
+    double held = saveData->Currencies.Get(currency, 0.0);
+    if (offlineIncome) held += offlineIncome->Get(currency, 0.0);
+    return held;
+}
+
 void QelGame::Update(float elapsed) {
     releaseRetiredManagers();
     lastFrameChunks.clear();
@@ -95,7 +131,18 @@ void QelGame::Update(float elapsed) {
     while (rest > 0) {
         double chunk = rest;
         if (++chunks < MaxChunksPerFrame) {
-            const double boundary = nextBoostEnd();
+            double boundary = nextBoostEnd();
+            // A money goal reached during a chunk the rates credit raises the
+            // rates from there on. A stage closer than that is left to the
+            // detailed steps (cutting there would make a long run of them).
+            const double minimum = Definitions::MIN_OFFLINE_TIME + 1;
+            if (rest > minimum) {
+                double stage = nextMoneyStage();
+                if (stage > 0) {
+                    stage = std::max(stage, minimum);
+                    if (boundary == 0 || stage < boundary) boundary = stage;
+                }
+            }
             if (boundary > 0 && boundary < rest) chunk = boundary;
         } else if (chunks == MaxChunksPerFrame) {
             engine::Log::Warning("A frame of " + engine::num::FormatInvariant(elapsed) + " s was cut " +
@@ -103,11 +150,14 @@ void QelGame::Update(float elapsed) {
         }
         // InitializeGame (a prestige during the step) may replace the managers.
         QelBonusManager& bonus = *managers->Bonus;
+        const float single = static_cast<float>(chunk);
+        const bool rated = single > static_cast<float>(Definitions::MIN_OFFLINE_TIME);
+        // The rates of the chunk are those of the boosts running into it.
+        if (rated) useSettledRates();
         bonus.InvalidateCache();
         bonus.UpdateTimers(chunk);
         lastFrameChunks.push_back(chunk);
-        const float single = static_cast<float>(chunk);
-        if (single > static_cast<float>(Definitions::MIN_OFFLINE_TIME)) {
+        if (rated) {
             Update(single, handleOffline, !first, TimewarpType::MainGame);
         } else {
             const int steps = std::max(1, static_cast<int>(std::ceil(chunk / DetailedStep - 1e-9)));
@@ -159,9 +209,11 @@ void QelGame::captureOffline(float elapsed, const Amounts& old, bool useOfflineF
 
 void QelGame::updateAchievementValues() {
     QelBonusManager& bonus = *managers->Bonus;
+    // Money earned while away and not yet paid out counts as earned.
     for (const auto& [currency, amount] : saveData->Currencies) {
         double& max = saveData->CurrenciesMax.GetOrInsert(currency);
-        if (amount > max) max = amount;
+        const double held = offlineIncome ? amount + offlineIncome->Get(currency, 0.0) : amount;
+        if (held > max) max = held;
     }
     bonus.UpdateBonus(QelBonusType::MoneyGoalsAchievement, "");
 
@@ -321,6 +373,65 @@ void QelGame::Simulate() {
         writeRates(simulated.ProductsPerSecond, produced);
         writeRates(simulated.CurrenciesPerSecond, {{&definition.Currency, sum}});
     }
+}
+
+std::vector<double> QelGame::rateInputs() {
+    QelBonusManager& bonus = *managers->Bonus;
+    const SpeedBoosts boosts = SpeedBoosts::Current(*saveData);
+    std::vector<double> inputs{boosts.GlobalMode ? 1.0 : 0.0, boosts.CycleBoostStrength};
+    for (const auto& [worldId, world] : saveData->Worlds) {
+        inputs.push_back(bonus.GetBonusMultiplier(QelBonusType::GlobalSpeedBoost, worldId));
+        for (const auto& [zoneId, zone] : world->Zones) {
+            inputs.push_back(zone->Unlocked);
+            inputs.push_back(zone->TradepostLevel);
+            for (const auto& [product, priority] : zone->ProductPriority) inputs.push_back(priority);
+            for (const auto& [buildingId, building] : zone->Buildings) {
+                inputs.push_back(bonus.GetBonusMultiplier(QelBonusType::BuildingAdBoost, buildingId));
+                inputs.push_back(SpeedBoosts::CharacterFactor(building->AssignedCharacter, BoostType::CYCLE_SPEED));
+                for (const auto& [factoryId, level] : building->FactoryLevels) inputs.push_back(level);
+            }
+        }
+        for (const auto& [routeId, route] : world->TransportRoutes) {
+            inputs.push_back(route->Capacity);
+            inputs.push_back(bonus.GetBonusMultiplier(QelBonusType::TransportRouteAdBoost, routeId));
+            inputs.push_back(SpeedBoosts::CharacterFactor(route->AssignedCharacter, BoostType::CYCLE_SPEED));
+        }
+    }
+    return inputs;
+}
+
+void QelGame::useSettledRates() {
+    QelBonusManager& bonus = *managers->Bonus;
+    std::vector<double> inputs = rateInputs();
+    if (!settledFlows || inputs != settledInputs) {
+        settledFlows = std::make_unique<SettledFlows>(SettledFlows::Measure(*saveData, bonus, SettleSeconds, MeasuredSeconds));
+        settledInputs = std::move(inputs);
+    }
+    auto result = std::make_shared<SimulationResult>();
+    for (const auto& [worldId, definition] : Definitions::WORLDS) {
+        const auto* slot = saveData->Worlds.Find(worldId);
+        if (!slot || !*slot) continue;
+        SimulationWorld& simulated = result->Worlds.GetOrInsert(worldId);
+        const SettledFlows::WorldFlows* flows = settledFlows->Worlds.Find(worldId);
+        double sum = 0;
+        if (flows) {
+            simulated.ProductsPerSecond = flows->Produced;
+            const double value = bonus.GetCumulativeBonusMultiplier(definition.Currency);
+            for (const auto& [zoneId, sold] : flows->Sold) {
+                const auto* zone = (*slot)->Zones.Find(zoneId);
+                if (!zone || !*zone) continue;
+                const double tradepost = (*zone)->GetTradepostMultiplier(worldId, *saveData, &bonus);
+                for (const auto& [product, amount] : sold) {
+                    const ProductDefinition* product_ = Definitions::PRODUCTS.Find(product);
+                    if (!product_ || !(amount > 0)) continue;
+                    const double earned = product_->SellPrice * amount * tradepost * value;
+                    if (std::isfinite(earned)) sum += earned;
+                }
+            }
+        }
+        simulated.CurrenciesPerSecond.Set(definition.Currency, sum);
+    }
+    saveData->SimulationResult = std::move(result);
 }
 
 void QelGame::ApplyOfflineProgress(int multiplier) {

@@ -9,6 +9,7 @@
 #include "game/SaveLinker.h"
 #include "game/SpeedBoosts.h"
 #include "game/TransportRoute.h"
+#include "game/TransportRouteDefinition.h"
 #include "game/Zone.h"
 #include "game/ZoneManager.h"
 
@@ -85,13 +86,37 @@ void TransportManager::updateTransports(float elapsed) {
         const std::string* worldId = owningWorld(route);
         if (!worldId) continue;
 
-        double mode = boosts.GlobalMode
-                          ? bonusManager.GetBonusMultiplier(QelBonusType::GlobalSpeedBoost, *worldId)
-                          : bonusManager.GetBonusMultiplier(QelBonusType::TransportRouteAdBoost, route.RouteId);
-        double character = SpeedBoosts::CharacterFactor(route.AssignedCharacter, BoostType::CYCLE_SPEED);
-        float step = static_cast<float>(SpeedBoosts::SpeedFactor(mode)) * elapsed * static_cast<float>(character);
-        route.Update(step, boosts);
+        route.Update(routeStep(route, *worldId, boosts, elapsed), boosts);
     }
+}
+
+float TransportManager::routeStep(const TransportRoute& route, const std::string& worldId, const SpeedBoosts& boosts,
+                                  float elapsed) {
+    double mode = boosts.GlobalMode
+                      ? bonusManager.GetBonusMultiplier(QelBonusType::GlobalSpeedBoost, worldId)
+                      : bonusManager.GetBonusMultiplier(QelBonusType::TransportRouteAdBoost, route.RouteId);
+    double character = SpeedBoosts::CharacterFactor(route.AssignedCharacter, BoostType::CYCLE_SPEED);
+    return static_cast<float>(SpeedBoosts::SpeedFactor(mode)) * elapsed * static_cast<float>(character);
+}
+
+TransportManager::TripEvents TransportManager::NextTripEvent(const SpeedBoosts& boosts) {
+    TripEvents events;
+    for (const auto& route : RunningTransports) {
+        const TransportRouteDefinition* def = route->Definition();
+        if (!route->StartZone || !def || !(route->Capacity > 0)) continue;
+        const std::string* worldId = owningWorld(*route);
+        if (!worldId) continue;
+        if (route->Progress == 0 && !route->HasGoodsOnBoard()) {
+            events.AnyWaiting = true;
+            continue;
+        }
+        const double speed = routeStep(*route, *worldId, boosts, 1.0f);
+        const double mark = route->HasGoodsOnBoard() && route->Progress <= def->CycleTime * 0.5 ? def->CycleTime * 0.5
+                                                                                                 : def->CycleTime;
+        const double left = (mark - route->Progress) / speed;
+        if (std::isfinite(left) && left >= 0 && (events.Next == 0 || left < events.Next)) events.Next = left;
+    }
+    return events;
 }
 
 void TransportManager::UpdateZoneTransportedProducts(Zone* zone, TransportRoute* route) {

@@ -68,6 +68,14 @@ public:
     void UpdateZoneTransportedProducts(Zone* zone, TransportRoute* route);
     void UpdateZoneTransportedProducts(Zone* zone, TransportRoute* route, const SpeedBoosts& boosts);
 
+    struct TripEvents {
+        // Seconds until the first running trip unloads or returns; 0 when none runs.
+        double Next = 0;
+        // Some route waits at its start zone: it tries to load at every step.
+        bool AnyWaiting = false;
+    };
+    TripEvents NextTripEvent(const SpeedBoosts& boosts);
+
     // Buys a vessel level in the world's currency when affordable, then asks
     // for new rates and lets the zone manager's next step renew every plan.
     void UpgradeTransport(const std::string& worldId, TransportRoute& route, const std::string& vesselId,
@@ -89,6 +97,10 @@ private:
     // The id of the save world that holds this very route, or null.
     const std::string* owningWorld(const TransportRoute& route) const;
     void makeWorldPlans(const std::string& worldId, const SpeedBoosts& boosts);
+    // A step of `elapsed` seconds on the route's own clock: its boost of the
+    // selected mode and its character, in single precision.
+    float routeStep(const TransportRoute& route, const std::string& worldId, const SpeedBoosts& boosts,
+                    float elapsed);
     // Drops running routes that no world of the save holds any more.
     void dropOrphanedRoutes();
 

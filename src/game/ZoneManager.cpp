@@ -129,21 +129,11 @@ bool ZoneManager::calculateProgress(float elapsed, const SpeedBoosts& boosts) {
 
 void ZoneManager::calculateZoneProgress(float elapsed, const std::string& worldId, World& world, Zone& zone,
                                         bool& anyCycleFinished, const SpeedBoosts& boosts) {
-    // The two boost models are exclusive: the world's global boost in global
-    // mode, each building's ad boost otherwise.
-    double global = 1;
-    if (boosts.GlobalMode)
-        global = SpeedBoosts::SpeedFactor(bonusManager.GetBonusMultiplier(QelBonusType::GlobalSpeedBoost, worldId));
-
+    const double global = globalFactor(worldId, boosts);
     zone.MissingProducts.clear();
     std::vector<std::string> stopped;
     for (const auto& [buildingId, building] : zone.Buildings) {
-        double character = SpeedBoosts::CharacterFactor(building->AssignedCharacter, BoostType::CYCLE_SPEED);
-        double mode = boosts.GlobalMode
-                          ? global
-                          : SpeedBoosts::SpeedFactor(bonusManager.GetBonusMultiplier(QelBonusType::BuildingAdBoost,
-                                                                                      buildingId));
-        double advance = character * (mode * elapsed);
+        double advance = buildingSpeed(global, buildingId, *building, boosts, elapsed);
 
         stopped.clear();
         for (const auto& [factoryId, level] : building->FactoryLevels) {
@@ -197,6 +187,47 @@ void ZoneManager::calculateZoneProgress(float elapsed, const std::string& worldI
         }
         for (const auto& factoryId : stopped) building->FactoryLevels.Set(factoryId, 0);
     }
+}
+
+double ZoneManager::globalFactor(const std::string& worldId, const SpeedBoosts& boosts) {
+    if (!boosts.GlobalMode) return 1;
+    return SpeedBoosts::SpeedFactor(bonusManager.GetBonusMultiplier(QelBonusType::GlobalSpeedBoost, worldId));
+}
+
+// The two boost models are exclusive: the world's global boost in global
+// mode, each building's ad boost otherwise.
+double ZoneManager::buildingSpeed(double global, const std::string& buildingId, const Building& building,
+                                  const SpeedBoosts& boosts, float elapsed) {
+    double character = SpeedBoosts::CharacterFactor(building.AssignedCharacter, BoostType::CYCLE_SPEED);
+    double mode = boosts.GlobalMode
+                      ? global
+                      : SpeedBoosts::SpeedFactor(bonusManager.GetBonusMultiplier(QelBonusType::BuildingAdBoost,
+                                                                                  buildingId));
+    return character * (mode * elapsed);
+}
+
+double ZoneManager::NextCycleEnd(const SpeedBoosts& boosts) {
+    double next = 0;
+    for (const auto& [worldId, world] : saveData.Worlds) {
+        const double global = globalFactor(worldId, boosts);
+        for (const auto& [zoneId, zone] : world->Zones) {
+            for (const auto& [buildingId, building] : zone->Buildings) {
+                double speed = -1;
+                for (const auto& [factoryId, level] : building->FactoryLevels) {
+                    if (level <= 0) continue;
+                    const FactoryDefinition* def = Definitions::FACTORIES.Find(factoryId);
+                    const double* progress = building->FactoryProgress.Find(factoryId);
+                    if (!def || !progress) continue;
+                    if (speed < 0) speed = buildingSpeed(global, buildingId, *building, boosts, 1.0f);
+                    // At cycle start a factory starts in the next step when its
+                    // inputs are there, and runs a whole cycle.
+                    const double left = std::min(*progress, def->CycleTime) / speed;
+                    if (std::isfinite(left) && left >= 0 && (next == 0 || left < next)) next = left;
+                }
+            }
+        }
+    }
+    return next;
 }
 
 const std::string* ZoneManager::takeInputs(const FactoryDefinition& def, std::int64_t level, Zone& zone) {

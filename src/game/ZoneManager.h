@@ -100,6 +100,9 @@ public:
     // The storage screen's priority switch (0 or 1): renews the zone's
     // transport plan and asks for new rates.
     void SetProductPriority(Zone& zone, const std::string& product, std::int32_t priority);
+    // Seconds until the first cycle of a factory with a level completes, a
+    // factory at cycle start counted as starting now; 0 when none has a level.
+    double NextCycleEnd(const SpeedBoosts& boosts);
     // After an event world left the save: forgets the rate tables of its zones.
     void RemoveWorldZones(const std::string& worldId);
 
@@ -169,6 +172,11 @@ private:
     // and answers the first missing product.
     const std::string* takeInputs(const FactoryDefinition& def, std::int64_t level, Zone& zone);
     void markWorking(const std::string& factoryId, bool working);
+    // The world's global speed factor in global mode, else 1.
+    double globalFactor(const std::string& worldId, const SpeedBoosts& boosts);
+    // The progress a building's factories make in `elapsed` seconds.
+    double buildingSpeed(double global, const std::string& buildingId, const Building& building,
+                         const SpeedBoosts& boosts, float elapsed);
     void renewTransportPlans(const SpeedBoosts& boosts);
     // A missing design record or a bad number is logged once per manager, not every step.
     void reportMissing(std::string_view kind, const std::string& id);

@@ -21,6 +21,7 @@
 #include "game/QelBonusManager.h"
 #include "game/QelGame.h"
 #include "game/TransactionBoostHandler.h"
+#include "support/AchievementMarks.h"
 #include "support/GameHarness.h"
 #include "support/ProductionWorld.h"
 
@@ -368,6 +369,7 @@ TEST(GameBonuses, GlobalSpeedBoostRaisesTheRatesUntilItsTimerEnds) {
     testsupport::GameHarness h;
     h.StartNewGame();
     h.UnlockEverything();
+    testsupport::CompleteAchievements(*h.Game);  // only the boost cuts
     testsupport::GameHarness::SetBoostMode(true);
     h.Game->Simulate();
     const double plain = h.MoneyRate();

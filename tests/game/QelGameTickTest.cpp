@@ -17,6 +17,7 @@
 #include "game/QelGame.h"
 #include "game/SaveLinker.h"
 #include "support/AchievementMarks.h"
+#include "support/Economies.h"
 #include "support/GameHarness.h"
 
 namespace {
@@ -77,6 +78,7 @@ TEST_P(FrameChunks, EndWhereABoostThatRaisesTheRatesRunsOut) {
     const auto& c = GetParam();
     OpenKingdom k;
     auto& h = k.h;
+    testsupport::CompleteAchievements(k.Game());  // only the boosts cut
     if (c.EventWorldBoost > 0) k.Game().EventManager()->BuildRunningEvent.Emit("Harvest");
     GameHarness::SetBoostMode(c.GlobalMode);
     h.UseTimerHandlers();
@@ -170,30 +172,38 @@ TEST(Tick, AbsenceIsCreditedBoostedOnlyUntilTheBoostEnds) {
         double BoostSeconds;
         double Factor;
     };
+    constexpr double Absence = 10000;
     for (const auto& c : {Case{"global speed boost", true, 600, 3}, Case{"money boost", false, 500, 2}}) {
         OpenKingdom k;
         auto& h = k.h;
         k.Run(600);  // a running economy
         testsupport::CompleteAchievements(k.Game());  // no stage rises while the income is measured
         GameHarness::SetBoostMode(c.Global);
-        h.UseTimerHandlers();
-        k.Game().Simulate();
-        const double plain = h.MoneyRate();
-        if (c.Global) {
-            h.Save->GlobalSpeedBoostTimer.Set("World0", c.BoostSeconds);
-            h.Save->GlobalSpeedBoostFactor.Set("World0", c.Factor);
-        } else {
-            h.SetMoneyBoost(k.Game().GameTime() + c.BoostSeconds, c.Factor);
-        }
-        k.Game().Simulate();  // a started boost asks for new rates
-        ASSERT_NEAR(h.MoneyRate(), c.Factor * plain, 1e-9 * plain) << c.Name;
-
-        k.Game().Update(10000.0f);
-        ASSERT_TRUE(k.Game().OfflineIncome()) << c.Name;
+        const auto saved = GameHarness::Copy(*h.Save);
+        // The same absence from the same save, with a boost of that many seconds.
+        auto away = [&](double boostSeconds) {
+            auto& game = h.Start(GameHarness::Copy(*saved));
+            h.UseTimerHandlers();
+            if (c.Global) {
+                h.Save->GlobalSpeedBoostTimer.Set("World0", boostSeconds);
+                h.Save->GlobalSpeedBoostFactor.Set("World0", c.Factor);
+            } else if (boostSeconds > 0) {
+                h.SetMoneyBoost(game.GameTime() + boostSeconds, c.Factor);
+            }
+            game.Simulate();  // a started boost asks for new rates
+            game.Update(static_cast<float>(Absence));
+            EXPECT_TRUE(game.OfflineIncome()) << c.Name;
+            return game.OfflineIncome() ? game.OfflineIncome()->At("Money") : 0.0;
+        };
+        const double plain = away(0);
+        const double boosted = away(2 * Absence);
+        const double partial = away(c.BoostSeconds);
+        ASSERT_GT(plain, 0) << c.Name;
+        EXPECT_GT(boosted, 1.5 * plain) << c.Name;
         // Besides the rates, the zone steps of the long chunks sell what is stored.
-        const double expected = c.BoostSeconds * c.Factor * plain + (10000 - c.BoostSeconds) * plain;
-        EXPECT_NEAR(k.Game().OfflineIncome()->At("Money"), expected, 1e-3 * expected) << c.Name;
-        EXPECT_NEAR(h.MoneyRate(), plain, 1e-9 * plain) << c.Name;
+        const double expected = (c.BoostSeconds * boosted + (Absence - c.BoostSeconds) * plain) / Absence;
+        EXPECT_NEAR(partial, expected, 1e-3 * expected) << c.Name;
+        EXPECT_EQ(h.Game->LastFrameChunks().size(), 2u) << c.Name;
     }
 }
 
@@ -289,6 +299,54 @@ TEST(Tick, RestartAfterEightHoursCreditsWhatEightHoursOfFramesEarn) {
     restarted.ApplyOfflineProgress(1);
     EXPECT_DOUBLE_EQ(k.h.Money(), before + offline);
 }
+
+// Eight hours away earn what eight hours of play earn. Play runs in frames
+// of 0.1 s: with the shipped cycle and trip times (whole seconds) cycles and
+// trips end at the same moments as in frames of 1/30 s (the two earn the same
+// to the cent), in a third of the time.
+struct AbsenceCase {
+    testsupport::Economy Economy;
+    bool StagesAhead;  // money goals reached while away
+};
+
+class AbsenceAgainstPlay : public ::testing::TestWithParam<AbsenceCase> {};
+
+TEST_P(AbsenceAgainstPlay, EightHoursAwayEarnWhatEightHoursOfPlayEarn) {
+    const auto& c = GetParam();
+    GameHarness h;
+    testsupport::OpenEconomy(h, c.Economy);
+    if (c.StagesAhead) testsupport::RestartMoneyGoals(h);
+    else testsupport::CompleteAchievements(*h.Game);
+    const auto saved = GameHarness::Copy(*h.Save);
+    constexpr double Away = 8 * 3600;
+
+    h.Start(GameHarness::Copy(*saved));
+    const double before = h.Money();
+    for (int i = 0; i < Away * 10; ++i) h.Game->Update(0.1f);
+    const double played = h.Money() - before;
+    const double stagesPlayed = h.Save->CurrenciesMax.At("Money");
+
+    auto& restarted = h.Start(GameHarness::Copy(*saved));
+    restarted.Update(static_cast<float>(Away));
+    ASSERT_TRUE(restarted.OfflineIncome());
+    const double offline = restarted.OfflineIncome()->At("Money");
+    EXPECT_NEAR(offline / played, 1.0, 0.005) << "offline " << offline << " played " << played;
+    if (c.StagesAhead) {
+        // The goals count the income while it is pending.
+        EXPECT_NEAR(h.Save->CurrenciesMax.At("Money") / stagesPlayed, 1.0, 0.005);
+        EXPECT_GE(restarted.LastFrameChunks().size(), 3u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tick, AbsenceAgainstPlay,
+                         ::testing::Values(AbsenceCase{testsupport::Economy::MidGame, false},
+                                           AbsenceCase{testsupport::Economy::FullUnlock, false},
+                                           AbsenceCase{testsupport::Economy::MidGame, true}),
+                         [](const auto& info) {
+                             std::string name = info.param.Economy == testsupport::Economy::MidGame ? "MidGame"
+                                                                                                     : "FullUnlock";
+                             return name + (info.param.StagesAhead ? "StagesAhead" : "");
+                         });
 
 TEST(Tick, TwoMinutesAwayEarnWhatTwoMinutesOfFramesEarn) {
     // One step of 121 s would complete one cycle per factory.

@@ -114,6 +114,8 @@ TEST(QelMain, EightHoursAwayArePaidOutFromTheOfflinePopup) {
     ASSERT_TRUE(s.StepUntilState(GameLoadingState::RUNNING));
     StartLumberjack(s);
     s.h.Step(60 * 30, 1.0f / 30);
+    testsupport::CompleteAchievements(s.Game());  // no stage rises while away
+    s.Game().Simulate();
     const double rate = s.Save().SimulationResult->Worlds.At("World0").CurrenciesPerSecond.At("Money");
     ASSERT_GT(rate, 0);
     const double before = s.Money();
