@@ -63,6 +63,7 @@ class UnlockManager;
 class World;
 class ZoneManager;
 struct EventDefinition;
+struct WorldDefinition;
 
 class QelGame : public pryl::GameInterface<QelGameSave> {
 public:
@@ -83,9 +84,11 @@ public:
     // so one step of two minutes would make one cycle where thirty are due.
     static constexpr double DetailedStep = 0.1;
     // A chunk the rates credit is credited at the rates the production step
-    // settles at: run on a copy this long to settle, then measured this long.
-    static constexpr double SettleSeconds = 600;
-    static constexpr double MeasuredSeconds = 1200;
+    // settles at: run on a copy this long to settle, then measured this long
+    // (a whole number of the periods in which the shipped cycles repeat, so
+    // factories that start in step with their suppliers do not bias it).
+    static constexpr double SettleSeconds = 300;
+    static constexpr double MeasuredSeconds = 600;
     static constexpr const char* MainWorld = "World0";
     static constexpr const char* FirstBuilding = "World0_Region0_Lumberjack";
 
@@ -145,8 +148,8 @@ public:
     void Update(float elapsed) override;
 
     // One step, with no chunking, no timer countdown and no Simulate (the
-    // timewarps call it directly; above 150 s it is credited from the stored
-    // rates). handleOffline: capture the step's earnings as offline income;
+    // timewarps call it directly; above 150 s it is credited at the settled
+    // rates, as an absence is). handleOffline: capture the step's earnings as offline income;
     // useOfflineFromPreviousCycle: add to income pending from an earlier
     // chunk of the same frame. A step that is negative or not finite does
     // nothing; 0 s is a real step.
@@ -154,6 +157,10 @@ public:
     // Rebuilds the save's SimulationResult: per world, the money per second
     // that selling its net output earns, and the gross output per second.
     void Simulate();
+    // What `seconds` of the world's production earn at the rates it settles
+    // at (what a long absence or a timewarp of that length is credited); 0
+    // for a world the save lacks.
+    double SettledIncome(const std::string& worldId, double seconds);
     // Pays the pending income out times `multiplier`; nothing when none is pending.
     void ApplyOfflineProgress(int multiplier);
 
@@ -220,6 +227,10 @@ private:
     // Before a chunk the rates credit: the rates the production settles at
     // for the save as it stands (measured again when rateInputs changed).
     void useSettledRates();
+    // The settled flows for the save as it stands, measured again when rateInputs changed.
+    const SettledFlows& settled();
+    // The world's money per second at the settled flows, with the present multipliers.
+    double settledIncome(const std::string& worldId, const World& world, const WorldDefinition& definition);
     void advanceGameTime(double seconds);
     void captureOffline(float elapsed, const Amounts& old, bool useOfflineFromPreviousCycle);
     void updateAchievementValues();
@@ -250,6 +261,8 @@ private:
     bool newUser = false;
     bool _handledUnlocks = false;
     bool reportedNonFiniteRate = false;
+    // Inside the tick (its chunks set their own rates).
+    bool ticking = false;
 };
 
 }  // namespace qel

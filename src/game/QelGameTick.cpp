@@ -125,6 +125,11 @@ void QelGame::Update(float elapsed) {
     lastFrameChunks.clear();
     if (!(elapsed > 0) || !std::isfinite(elapsed) || !Initialized() || !managers) return;
     const bool handleOffline = elapsed > OFFLINE_CAPTURE_TIME;
+    struct Ticking {
+        bool& flag;
+        explicit Ticking(bool& f) : flag(f) { flag = true; }
+        ~Ticking() { flag = false; }
+    } ticking_(ticking);
     double rest = elapsed;
     bool first = true;
     int chunks = 0;
@@ -180,6 +185,9 @@ void QelGame::Update(float elapsed) {
 
 void QelGame::Update(float elapsed, bool handleOffline, bool useOfflineFromPreviousCycle, TimewarpType) {
     if (!(elapsed >= 0) || !std::isfinite(elapsed) || !saveData || !managers) return;
+    // A timewarp pays what an absence of its length pays (the tick has set
+    // the rates of its chunk already).
+    if (!ticking && elapsed > static_cast<float>(Definitions::MIN_OFFLINE_TIME)) useSettledRates();
     managers->Events->Update();
     managers->Characters->Update(elapsed);
     // Only a captured step needs the currencies from before it.
@@ -379,57 +387,80 @@ std::vector<double> QelGame::rateInputs() {
     QelBonusManager& bonus = *managers->Bonus;
     const SpeedBoosts boosts = SpeedBoosts::Current(*saveData);
     std::vector<double> inputs{boosts.GlobalMode ? 1.0 : 0.0, boosts.CycleBoostStrength};
+    // Each boost is read only in the mode that reads it in the production
+    // step (some handlers keep an entry for every id they are asked about).
+    auto boost = [&](bool global, const QelBonusType& type, const std::string& id) {
+        inputs.push_back(global == boosts.GlobalMode ? bonus.GetBonusMultiplier(type, id) : 1.0);
+    };
     for (const auto& [worldId, world] : saveData->Worlds) {
-        inputs.push_back(bonus.GetBonusMultiplier(QelBonusType::GlobalSpeedBoost, worldId));
+        boost(true, QelBonusType::GlobalSpeedBoost, worldId);
         for (const auto& [zoneId, zone] : world->Zones) {
             inputs.push_back(zone->Unlocked);
             inputs.push_back(zone->TradepostLevel);
             for (const auto& [product, priority] : zone->ProductPriority) inputs.push_back(priority);
             for (const auto& [buildingId, building] : zone->Buildings) {
-                inputs.push_back(bonus.GetBonusMultiplier(QelBonusType::BuildingAdBoost, buildingId));
+                boost(false, QelBonusType::BuildingAdBoost, buildingId);
                 inputs.push_back(SpeedBoosts::CharacterFactor(building->AssignedCharacter, BoostType::CYCLE_SPEED));
                 for (const auto& [factoryId, level] : building->FactoryLevels) inputs.push_back(level);
             }
         }
         for (const auto& [routeId, route] : world->TransportRoutes) {
             inputs.push_back(route->Capacity);
-            inputs.push_back(bonus.GetBonusMultiplier(QelBonusType::TransportRouteAdBoost, routeId));
+            boost(false, QelBonusType::TransportRouteAdBoost, routeId);
             inputs.push_back(SpeedBoosts::CharacterFactor(route->AssignedCharacter, BoostType::CYCLE_SPEED));
         }
     }
     return inputs;
 }
 
-void QelGame::useSettledRates() {
-    QelBonusManager& bonus = *managers->Bonus;
+const SettledFlows& QelGame::settled() {
     std::vector<double> inputs = rateInputs();
     if (!settledFlows || inputs != settledInputs) {
-        settledFlows = std::make_unique<SettledFlows>(SettledFlows::Measure(*saveData, bonus, SettleSeconds, MeasuredSeconds));
+        settledFlows = std::make_unique<SettledFlows>(
+            SettledFlows::Measure(*saveData, *managers->Bonus, SettleSeconds, MeasuredSeconds));
         settledInputs = std::move(inputs);
     }
+    return *settledFlows;
+}
+
+double QelGame::settledIncome(const std::string& worldId, const World& world, const WorldDefinition& definition) {
+    const SettledFlows::WorldFlows* flows = settled().Worlds.Find(worldId);
+    if (!flows) return 0;
+    QelBonusManager& bonus = *managers->Bonus;
+    const double value = bonus.GetCumulativeBonusMultiplier(definition.Currency);
+    double sum = 0;
+    for (const auto& [zoneId, sold] : flows->Sold) {
+        const auto* zone = world.Zones.Find(zoneId);
+        if (!zone || !*zone) continue;
+        const double tradepost = (*zone)->GetTradepostMultiplier(worldId, *saveData, &bonus);
+        for (const auto& [product, amount] : sold) {
+            const ProductDefinition* productDefinition = Definitions::PRODUCTS.Find(product);
+            if (!productDefinition || !(amount > 0)) continue;
+            // Multiplied in the order a sale multiplies.
+            const double earned = productDefinition->SellPrice * amount * tradepost * value;
+            if (std::isfinite(earned)) sum += earned;
+        }
+    }
+    return sum;
+}
+
+double QelGame::SettledIncome(const std::string& worldId, double seconds) {
+    if (!saveData || !managers || !(seconds > 0)) return 0;
+    const auto* slot = saveData->Worlds.Find(worldId);
+    const WorldDefinition* definition = Definitions::WORLDS.Find(worldId);
+    if (!slot || !*slot || !definition) return 0;
+    return ZoneManager::RateCredit(settledIncome(worldId, **slot, *definition), seconds).value_or(0.0);
+}
+
+void QelGame::useSettledRates() {
     auto result = std::make_shared<SimulationResult>();
     for (const auto& [worldId, definition] : Definitions::WORLDS) {
         const auto* slot = saveData->Worlds.Find(worldId);
         if (!slot || !*slot) continue;
         SimulationWorld& simulated = result->Worlds.GetOrInsert(worldId);
-        const SettledFlows::WorldFlows* flows = settledFlows->Worlds.Find(worldId);
-        double sum = 0;
-        if (flows) {
+        if (const SettledFlows::WorldFlows* flows = settled().Worlds.Find(worldId))
             simulated.ProductsPerSecond = flows->Produced;
-            const double value = bonus.GetCumulativeBonusMultiplier(definition.Currency);
-            for (const auto& [zoneId, sold] : flows->Sold) {
-                const auto* zone = (*slot)->Zones.Find(zoneId);
-                if (!zone || !*zone) continue;
-                const double tradepost = (*zone)->GetTradepostMultiplier(worldId, *saveData, &bonus);
-                for (const auto& [product, amount] : sold) {
-                    const ProductDefinition* product_ = Definitions::PRODUCTS.Find(product);
-                    if (!product_ || !(amount > 0)) continue;
-                    const double earned = product_->SellPrice * amount * tradepost * value;
-                    if (std::isfinite(earned)) sum += earned;
-                }
-            }
-        }
-        simulated.CurrenciesPerSecond.Set(definition.Currency, sum);
+        simulated.CurrenciesPerSecond.Set(definition.Currency, settledIncome(worldId, **slot, definition));
     }
     saveData->SimulationResult = std::move(result);
 }

@@ -79,9 +79,12 @@ SettledFlows SettledFlows::Measure(const QelGameSave& save, QelBonusManager& bon
     transports.InitializeTransportRoutes();
     zones.Initialize();
 
+    // Nothing the zones' rate tables depend on changes in the copy: they stay
+    // as Initialize made them, and the boosts are read once.
+    const SpeedBoosts boosts = SpeedBoosts::Current(copy);
+    transports.updateUnlockStates();
     auto step = [&](float seconds) {
-        zones.Update(seconds);
-        transports.updateUnlockStates();
+        zones.calculateProgress(seconds, boosts);
         transports.updateTransports(seconds);
     };
 
@@ -115,7 +118,6 @@ SettledFlows SettledFlows::Measure(const QelGameSave& save, QelBonusManager& bon
                 }
             }
         }
-        const SpeedBoosts boosts = SpeedBoosts::Current(copy);
         const auto trips = transports.NextTripEvent(boosts);
         double next = zones.NextCycleEnd(boosts);
         if (trips.Next > 0 && (next == 0 || trips.Next < next)) next = trips.Next;

@@ -139,8 +139,10 @@ TEST_F(PlayTheGame, AnHourAwayIsWaitingInTheOfflinePopup) {
     const auto earned = ShownNumber(third.Out, "Offline.Income.0.Amount");
     ASSERT_TRUE(earned) << third.Out;
     EXPECT_NEAR(*shownEarned, *earned, 1.0) << earnedLine;
-    // The hour (and the few seconds of loading) at the rate of the last run.
-    EXPECT_NEAR(*earned / (*rate * 3600), 1.0, 0.01) << earnedLine << " at " << *rate << "/s";
+    // The hour (and the few seconds of loading) at the rate of the last run,
+    // and from the money goal reached meanwhile on at its higher rate.
+    EXPECT_GE(*earned / (*rate * 3600), 0.99) << earnedLine << " at " << *rate << "/s";
+    EXPECT_LE(*earned / (*rate * 3600), 1.10 / 1.05) << earnedLine << " at " << *rate << "/s";
     EXPECT_NE(third.Out.find("tapped Offline.OnNormalIncome"), std::string::npos);
     EXPECT_NE(LastLineStarting(third.Out, "Popups: "), "Popups:") << "the popup closed after collecting";
 }

@@ -43,7 +43,7 @@ double ShopTimewarpContext::GetIncome(double timewarpTime, const std::string& wo
     auto* game = QelGame::Instance();
     const auto& save = game ? game->SaveData() : nullptr;
     if (!world || !save) return 0;
-    return ZoneManager::RateIncome(*save, worldId, world->Currency, static_cast<float>(timewarpTime));
+    return game->SettledIncome(worldId, static_cast<float>(timewarpTime));
 }
 
 std::string ShopTimewarpContext::HeaderText(QelGameContext& root, float seconds) {
