@@ -6,7 +6,9 @@
 #include <locale>
 #include <sstream>
 
+#include "ModelView.h"
 #include "ShopView.h"
+#include "TapReasons.h"
 #include "TutorialGuide.h"
 #include "engine/Localization.h"
 #include "engine/binding/Inspector.h"
@@ -18,6 +20,8 @@
 #include "game/screens/ContinentContext.h"
 #include "game/screens/OfflineContext.h"
 #include "game/screens/QelGameContext.h"
+#include "game/screens/PrestigeContext.h"
+#include "game/screens/QuestContext.h"
 #include "game/screens/FactoryContext.h"
 #include "game/screens/RegionContext.h"
 #include "game/screens/TransportContext.h"
@@ -233,9 +237,35 @@ void renderZones(std::ostringstream& out, const RegionContext& region) {
     }
 }
 
-// A popup's model in one or two lines: its texts, then its commands.
-void renderPopupModel(std::ostringstream& out, const std::string& name, const engine::binding::Context& model) {
-    if (ShopView::Render(out, name, model)) return;
+void renderQuest(std::ostringstream& out, const QuestContext& quest) {
+    const std::string at = "ActiveWorld.Quest";
+    if (quest.IsLastStep.Get()) {
+        out << "Quests: all done  (prestige: tap " << at << ".OpenQuestPopup)\n";
+        return;
+    }
+    out << "Quest: make " << number(quest.ProductRequirementAmount.Get()) << " " << text(quest.ProductString.Get())
+        << " (" << static_cast<int>(quest.Progress.Get()) << "% done), reward "
+        << (quest.IsMoneyReward.Get() ? money(quest.MoneyReward.Get()) : text(quest.UnlockName.Get()));
+    if (quest.CanClaim.Get()) out << "  complete: claim with tap " << at << ".OnClaim";
+    out << "  (where it is made: tap " << at << ".OpenQuestPopup)\n";
+}
+
+void renderPrestige(std::ostringstream& out, const QelGameContext& root) {
+    const auto& prestige = root.Prestige.Get();
+    if (!prestige) return;
+    if (!prestige->IsUnlocked.Get()) {
+        const std::string why = TapReasons::PrestigeLocked(root);
+        if (!why.empty()) out << "Prestige: " << why.substr(why.find(':') + 2) << "\n";
+        return;
+    }
+    out << "Prestige: open: income x" << factor(prestige->CurrentMultiplier.Get()) << " now, x"
+        << factor(prestige->NewMultiplier.Get()) << " after it, starting with "
+        << money(prestige->PrestigeMoneyBonus.Get()) << "  (tap Prestige.OnOpen)\n";
+}
+
+// The popups whose models the compact screen writes its own way.
+bool renderPopupModel(std::ostringstream& out, const std::string& name, const engine::binding::Context& model) {
+    if (ShopView::Render(out, name, model)) return true;
     if (const auto* offline = dynamic_cast<const OfflineContext*>(&model)) {
         out << "    away " << (offline->ElapsedTime.Get().empty() ? std::string("?") : offline->ElapsedTime.Get())
             << ", earned:";
@@ -247,39 +277,31 @@ void renderPopupModel(std::ostringstream& out, const std::string& name, const en
         out << "\n    collect: tap Offline.OnNormalIncome (x1), Offline.OnDoubleIncome (x2)";
         if (offline->X3Available.Get()) out << ", Offline.OnTripleIncome (x3)";
         out << "\n";
-        return;
+        return true;
     }
-    const engine::Json tree = engine::binding::InspectContext(&model, 1);
-    std::string texts, commands;
-    for (const auto& [key, value] : tree.items()) {
-        if (key == "$type") continue;
-        if (value.is_string() && value.get_ref<const std::string&>() == "<command>") {
-            commands += (commands.empty() ? "" : ", ") + name + "." + key;
-        } else if (value.is_string() && !value.get_ref<const std::string&>().empty()) {
-            const std::string& text = value.get_ref<const std::string&>();
-            texts += (texts.empty() ? "" : "  ") + key + ": " +
-                     engine::Localization::Instance().Translate(text).value_or(text);
+    if (const auto* building = dynamic_cast<const BuildingContext*>(&model); building && building->BuildingOpened.Get()) {
+        out << "    " << text(building->Title.Get()) << "  (close: tap " << name << ".OnClose; characters: tap " << name
+            << ".OpenCharacterSelectionTab)\n";
+        if (const auto& manual = building->ManualFactory.Get(); manual && building->HasManualFactory.Get()) {
+            out << "    by hand  ";
+            renderFactory(out, name + ".ManualFactory", *manual);
         }
-    }
-    if (!texts.empty()) out << "    " << texts << "\n";
-    if (!commands.empty()) out << "    tap " << commands << "\n";
-}
-
-void renderPopups(std::ostringstream& out) {
-    std::ostringstream lines;
-    int count = 0;
-    for (const auto* manager : pryl::PopupManager::LiveManagers()) {
-        for (const auto& shown : pryl::PopupViewHost::Shown(*manager)) {
-            ++count;
-            lines << "  " << shown.Name << (shown.OnTop ? " (top)" : "") << "\n";
-            if (shown.Context) renderPopupModel(lines, shown.Name, *shown.Context);
+        for (std::size_t f = 0; f < building->Factories.size(); ++f) {
+            if (!building->Factories[f]) continue;
+            out << "    " << f << "  ";
+            renderFactory(out, name + ".Factories." + std::to_string(f), *building->Factories[f]);
         }
+        return true;
     }
-    if (count == 0) {
-        out << "Popups: none\n";
-        return;
+    if (const auto* zone = dynamic_cast<const ZoneContext*>(&model)) {
+        // The trading post's popup shows its zone; only the trading post's buttons are its own.
+        out << "    " << text(zone->TradepostTitle.Get()) << ": level " << zone->TradepostLevel.Get() << "  sells x"
+            << factor(zone->TradepostTotalMultiplier.Get()) << "  next level " << money(zone->TradepostUpgradeCost.Get())
+            << (zone->CanUpgradeTradepost.Get() ? " affordable" : " (short of money)") << "  (upgrade: tap " << name
+            << ".UpgradeTradepost; close: tap " << name << ".ClosePopups)\n";
+        return true;
     }
-    out << "Popups:\n" << lines.str();
+    return false;
 }
 
 }  // namespace
@@ -291,7 +313,7 @@ std::string GameScreenView::Render(engine::binding::Context* context) {
     std::ostringstream out;
     if (!world) {
         out << "== (no world yet) ==\n";
-        renderPopups(out);
+        ModelView::RenderPopups(out, renderPopupModel);
         return out.str();
     }
     out << "== " << worldName(*world) << (world->IsEventWorld.Get() ? ", event world" : "") << " ==\n";
@@ -323,8 +345,10 @@ std::string GameScreenView::Render(engine::binding::Context* context) {
     } else {
         renderContinents(out, *world);
     }
+    if (const auto& quest = world->Quest.Get(); quest && world->QuestDisplayed.Get()) renderQuest(out, *quest);
+    renderPrestige(out, *root);
     if (world->EscapeDisplayed.Get()) out << "(press back again to save and quit)\n";
-    renderPopups(out);
+    ModelView::RenderPopups(out, renderPopupModel);
     out << TutorialGuide::Render(*root);
     return out.str();
 }

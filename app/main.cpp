@@ -11,6 +11,7 @@
 #include "GameScreenView.h"
 #include "Host.h"
 #include "HostStore.h"
+#include "ModelView.h"
 #include "SaveCommand.h"
 #include "TapReasons.h"
 #include "engine/GameObject.h"
@@ -261,6 +262,7 @@ int main(int argc, char** argv) {
     if (parsed->Example) {
         auto& screen = host.Engine().CreateGameObject("Example").AddComponent<qel::host::ExampleScreen>();
         host.SetRootProvider([&screen] { return &screen.Context(); });
+        host.SetScreenView([&screen] { return qel::host::ModelView::Screen("Example screen", &screen.Context()); });
         std::cout << "qel: the example screen model is plugged in instead of the game\n";
     } else if (parsed->Sample) {
         auto& app = host.Engine().CreateGameObject("PrylDemo");
@@ -272,6 +274,7 @@ int main(int argc, char** argv) {
         demo.SetPopupManager(&popups);
         demo.GameContextHolder = &holder;
         host.SetRootProvider([&demo] { return demo.GameContext().get(); });
+        host.SetScreenView([&demo] { return qel::host::ModelView::Screen("Sample game", demo.GameContext().get()); });
         std::cout << "qel: the sample game runs instead of the game (show prints its screen model)\n";
     } else {
         scene.emplace(host.Engine(), parsed->Options.RemoteConfigFile.has_value());
