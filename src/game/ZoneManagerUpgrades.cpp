@@ -91,9 +91,9 @@ void ZoneManager::UpgradeFactory(const std::string& worldId, const std::string& 
     if (isFree && hasLevel) return;
     auto [affordable, price] = CanUpgradeFactory(worldId, zoneId, buildingId, factoryId, hasLevel);
     if (!affordable && !isFree) return;
-    // Told only when something is bought.
+    // Told only when something is bought; the saved level decides, so this is no fault.
     if (hasLevel != unlocked)
-        engine::Log::Warning("Zones: factory " + Quote(factoryId) + (hasLevel ? " has" : " has no") +
+        engine::Log::Info("Zones: factory " + Quote(factoryId) + (hasLevel ? " has" : " has no") +
                              " level; bought as " + (hasLevel ? "an upgrade" : "its first unlock"));
     if (!isFree) {
         const std::string& currency = worldDefinition->Currency;

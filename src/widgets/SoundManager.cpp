@@ -1,11 +1,14 @@
 #include "widgets/SoundManager.h"
 
+#include <algorithm>
 #include <limits>
+#include <vector>
 
 #include "engine/AudioSource.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/ResetRegistry.h"
 #include "engine/OrderedMap.h"
 #include "engine/Resources.h"
 
@@ -19,6 +22,8 @@ struct Timers {
     engine::OrderedMap<std::string, SoundManager::SoundData> byClip;
     // The frame the timers last grew in: two managers in one frame count it once.
     long long grownInFrame = -1;
+    // Effects found missing: a missing clip is told once, not at every play.
+    std::vector<std::string> missing;
 };
 
 Timers& timers() {
@@ -33,6 +38,10 @@ engine::OrderedMap<std::string, SoundManager::SoundData>& lastPlayed() { return 
 SoundManager* SoundManager::Instance() { return current; }
 
 void SoundManager::ResetTimers() { timers() = Timers{}; }
+
+namespace {
+const bool registeredReset = engine::ResetRegistry::Add("SoundManager timers", [] { SoundManager::ResetTimers(); });
+}  // namespace
 
 SoundManager::SoundManager() { current = this; }
 
@@ -62,7 +71,11 @@ void SoundManager::Update(float) {
 void SoundManager::PlaySound(const std::string& name) {
     engine::AudioClipHandle clip = engine::Resources::LoadAudioClip(name);
     if (!clip) {
-        engine::Log::Warning("Sound not found: " + name);
+        auto& missing = timers().missing;
+        if (std::find(missing.begin(), missing.end(), name) == missing.end()) {
+            missing.push_back(name);
+            engine::Log::Warning("Sound not found: " + name);
+        }
         return;
     }
     PlaySound(clip);

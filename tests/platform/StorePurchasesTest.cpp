@@ -307,6 +307,10 @@ TEST_F(StorePurchases, TheOfflineStoreFailsEveryPurchaseCleanly) {
     EXPECT_EQ(Premium(), 0);
     EXPECT_EQ(Platform().GetAsRealMoneyString("GemsSmall"), (std::pair<std::string, bool>{"No Internet", false}));
     EXPECT_GT(Provider().InitRetryDelay(), 0.0f) << "an unreachable store is not asked every frame";
+    // Asked again and again, the same failure is told once.
+    const float pause = Provider().InitRetryDelay();
+    h->Step(static_cast<int>(pause * 30 * 3 + 30));
+    EXPECT_EQ(h->Log.Count("MobileIAPProvider: connecting to the store failed"), 1u);
 }
 
 TEST_F(StorePurchases, SecondPurchaseWhileOneRunsIsRefusedWithoutTakingTheFirstAnswer) {

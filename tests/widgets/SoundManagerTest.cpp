@@ -107,6 +107,9 @@ TEST_F(SoundManagerTest, WhatCannotPlayIsReportedOrLeftSilent) {
     SoundManager::PlaySound("ButtonClick");  // no manager yet: silent
     SoundManager::PlaySound("Fanfare");
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Sound not found: Fanfare"));
+    // A missing clip is told once, however often it is asked for.
+    SoundManager::PlaySound("Fanfare");
+    EXPECT_EQ(log.Count("Sound not found: Fanfare"), 1u);
 
     auto& go = h.Engine().CreateGameObject("Early");
     go.AddComponent<engine::AudioSource>();
