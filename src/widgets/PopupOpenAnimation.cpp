@@ -47,6 +47,9 @@ void PopupOpenAnimation::OnValueChanged(const bool& open) {
                 .Insert(0, ViewTweens::Move(panel, screenCentre(), Duration, engine::Ease::InQuart))
                 .AppendCallback([this] { finishOpening(); }),
             this);
+    } else if (closedAlready()) {
+        // Nothing to shrink: a parked panel would otherwise fly in from off screen.
+        finishClosing();
     } else {
         closePlaying = true;
         sequence = engine().Tweens().Play(
@@ -56,6 +59,11 @@ void PopupOpenAnimation::OnValueChanged(const bool& open) {
                 .AppendCallback([this] { finishClosing(); }),
             this);
     }
+}
+
+bool PopupOpenAnimation::closedAlready() const {
+    if (!KeepActive) return !PanelBG->ActiveSelf();
+    return PanelBG->WorldPosition() == ParkingPosition;
 }
 
 void PopupOpenAnimation::finishPlaying() {

@@ -4,7 +4,8 @@
 // the next value, and in any case Duration + 0.5 s after the value came, so
 // the popup always ends open or closed even when something else stopped its
 // tween. Closed, the panel is switched off, or with KeepActive parked off
-// screen (it keeps running there).
+// screen (it keeps running there). Closing a popup that is closed already
+// puts it in its closed state at once.
 #include "engine/Geometry.h"
 #include "engine/Tween.h"
 #include "engine/binding/ValueSetter.h"
@@ -41,6 +42,7 @@ private:
     // The middle of the screen in pixels, rounded down.
     static engine::Vector3 screenCentre();
     engine::Vector3 buttonPosition() const;
+    bool closedAlready() const;
     void finishPlaying();
     void finishOpening();
     void finishClosing();

@@ -93,8 +93,11 @@ protected:
         anim->PanelBG = panel;
         anim->KeepActive = keepActive;
         anim->Data = Binding::At("Open");
-        h.Step(1, 0.01f);
-        h.Seconds(1, 0.05f);  // the closing of the first (false) value is over
+        for (int i = 0; i < 21; ++i) {
+            h.Step(1, 0.05f);  // the first value is closed: nothing to see
+            if (panel->WorldPosition() != PopupOpenAnimation::ParkingPosition && panel->ActiveSelf())
+                moves.push_back(panel->WorldPosition());
+        }
     }
 
     testsupport::FrameHarness h;
@@ -103,6 +106,7 @@ protected:
     engine::GameObject* button = nullptr;
     engine::GameObject* panel = nullptr;
     PopupOpenAnimation* anim = nullptr;
+    std::vector<Vector3> moves;  // where a closed panel showed at start
     const Vector3 centre{540, 1200, 0};  // half of 1080 × 2400
 };
 
@@ -157,6 +161,8 @@ TEST_F(PopupFixture, AStoppedTweenIsStillFinishedHalfASecondAfterItsDuration) {
 
 TEST_F(PopupFixture, KeptActiveItIsParkedOffScreenInsteadOfSwitchedOff) {
     Build(true);
+    // The first value (closed) leaves the parked panel where it is: it never flies in.
+    ASSERT_EQ(moves.size(), 0u) << "moved to " << moves.front().x << ", " << moves.front().y;
     EXPECT_TRUE(panel->ActiveSelf());
     EXPECT_EQ(panel->WorldPosition(), PopupOpenAnimation::ParkingPosition);
     model->Open = true;
