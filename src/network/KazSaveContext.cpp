@@ -62,7 +62,7 @@ pryl::PopupManager* KazSaveContext::hubPopups() const {
     return kaz ? kaz->HubPopupManager() : nullptr;
 }
 
-void KazSaveContext::switchToSlot() {
+void KazSaveContext::switchToSlot(const std::string& id, const std::string& authToken) {
     if (auto* platform = app() ? app()->PlatformManager() : nullptr) platform->ForceNewUser(id, authToken);
     if (auto* popups = app() ? app()->PopupManager() : nullptr) popups->CloseAllPopups();
 }
@@ -70,26 +70,25 @@ void KazSaveContext::switchToSlot() {
 void KazSaveContext::load() {
     engine::Log::Error("Loading savegame for id " + id);
     if (IsCurrentSavegame) return;
-    std::weak_ptr<KazSaveContext> self = weak_from_this();
-    saveToCloud([self](bool, bool remote) {
-        auto row = self.lock();
-        if (!row) return;
+    // The answer may come after this row is gone (a new user record rebuilds
+    // the list): it keeps what it needs.
+    saveToCloud([link = hub, id = id, token = authToken](bool, bool remote) {
         if (remote) {
-            row->switchToSlot();
+            switchToSlot(id, token);
             return;
         }
         // The running game is not in the cloud: switching now would lose it.
-        auto* popups = row->hubPopups();
+        auto* kaz = link.Get();
+        auto* popups = kaz ? kaz->HubPopupManager() : nullptr;
         if (!popups) {
-            engine::Log::Warning("KazSaveContext: the running game could not be saved to the cloud; the slot " +
-                                 row->id + " is not loaded");
+            engine::Log::Warning("KazSaveContext: the running game could not be saved to the cloud; the slot " + id +
+                                 " is not loaded");
             return;
         }
         popups->OpenPopup(pryl::GenericConfirmPopupContext::PopupName,
                           std::make_shared<pryl::GenericConfirmPopupContext>(
-                              popups, "KazLoadUnsavedTitle", "KazLoadUnsavedText", [self](bool confirmed) {
-                                  auto confirmedRow = self.lock();
-                                  if (confirmed && confirmedRow) confirmedRow->switchToSlot();
+                              popups, "KazLoadUnsavedTitle", "KazLoadUnsavedText", [id, token](bool confirmed) {
+                                  if (confirmed) switchToSlot(id, token);
                               }));
     });
 }
@@ -98,14 +97,13 @@ void KazSaveContext::remove() {
     auto* popups = hubPopups();
     if (!popups) return;
     const bool running = IsCurrentSavegame;
-    std::weak_ptr<KazSaveContext> self = weak_from_this();
     popups->OpenPopup(pryl::GenericConfirmPopupContext::PopupName,
                       std::make_shared<pryl::GenericConfirmPopupContext>(
                           popups, running ? "KazDeleteCurrentSavegameTitle" : "KazDeleteSavegameTitle",
-                          running ? "KazDeleteCurrentSavegameText" : "KazDeleteSavegameText", [self](bool confirmed) {
-                              auto row = self.lock();
-                              if (!confirmed || !row) return;
-                              if (auto* network = app() ? app()->KazManager() : nullptr) network->DeleteGame(row->id);
+                          running ? "KazDeleteCurrentSavegameText" : "KazDeleteSavegameText",
+                          [id = id](bool confirmed) {
+                              if (!confirmed) return;
+                              if (auto* network = app() ? app()->KazManager() : nullptr) network->DeleteGame(id);
                           }));
 }
 

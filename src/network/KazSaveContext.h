@@ -13,8 +13,8 @@
 // for the running slot ("KazDeleteCurrentSavegameTitle"/"...Text"). Save now
 // shows the hub's loading state and then the outcome.
 //
-// Always held by a shared_ptr: answers that come after the row is gone are
-// dropped.
+// The answers of load and delete do not need the row: a new user record
+// rebuilds the list while a load's cloud save runs, and the load still ends.
 #include <memory>
 #include <string>
 
@@ -33,7 +33,7 @@ namespace kaz {
 
 struct KazGame;
 
-class KazSaveContext : public pryl::UpdatedContext, public std::enable_shared_from_this<KazSaveContext> {
+class KazSaveContext : public pryl::UpdatedContext {
 public:
     KazSaveContext(const KazGame& slot, KazHubLink hub);
 
@@ -52,8 +52,8 @@ private:
     void load();
     void remove();
     void save();
-    // Switches the game to this slot's identity and closes every popup.
-    void switchToSlot();
+    // Switches the game to the slot's identity and closes every popup.
+    static void switchToSlot(const std::string& id, const std::string& authToken);
     // The hub's popup manager, or null.
     pryl::PopupManager* hubPopups() const;
 

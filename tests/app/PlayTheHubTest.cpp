@@ -112,4 +112,39 @@ TEST_F(PlayTheHub, LogInSeeTheRankJoinALeagueAndLoadASlotBack) {
     EXPECT_EQ(slots.size(), 2u);
 }
 
+// The cloud-save back end refuses every upload: the slot's save says so, and
+// loading another slot asks before leaving the running game's progress.
+TEST_F(PlayTheHub, WithUploadsRefusedTheSaveFailsAndLoadingAnotherSlotAsksFirst) {
+    Backend.Fail("/qel/save", 503);
+    const HostRun run = Play(
+        "wait 30\n"
+        "tap OpenKaz\n"
+        "frames 3\n"
+        "tap Kaz.OnNewSavegame\n"
+        "frames 2\n"
+        "tap GenericConfirm.OnConfirm\n"
+        "wait 30\n"
+        "tap OpenKaz\n"
+        "frames 3\n"
+        "show Kaz.SaveGames.Saves.1.IsCurrentSavegame\n"
+        "tap Kaz.SaveGames.Saves.1.OnSave\n"
+        "wait 3\n"
+        "show Generic.Title\n"
+        "tap Generic.ClosePopup\n"
+        "tap Kaz.SaveGames.Saves.0.OnLoad\n"
+        "wait 3\n"
+        "show GenericConfirm.Title\n"
+        "tap GenericConfirm.OnAbort\n"
+        "wait 3\n"
+        "show Kaz.SaveGames.Saves.1.IsCurrentSavegame\n"
+        "quit\n");
+    ASSERT_EQ(run.Status, 0) << run.Err << run.Out;
+    const std::string& out = run.Out;
+    EXPECT_NE(out.find("Generic.Title = \"KazSaveResultHeaderFail\""), std::string::npos) << out;
+    EXPECT_NE(out.find("GenericConfirm.Title = \"KazLoadUnsavedTitle\""), std::string::npos) << out;
+    EXPECT_EQ(Count(out, "Kaz.SaveGames.Saves.1.IsCurrentSavegame = true"), 2u) << out;
+    EXPECT_NE(run.Err.find("Loading savegame for id"), std::string::npos) << run.Err;
+    EXPECT_EQ(Count(run.Err, "ForceNewUser!"), 1u) << "only the fresh game switched: " << run.Err;
+}
+
 }  // namespace

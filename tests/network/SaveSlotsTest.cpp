@@ -159,6 +159,18 @@ TEST_F(SaveSlots, AFailedCloudSaveAsksBeforeTheRunningGamesProgressIsLeft) {
     EXPECT_EQ(h.Platform.UserId(), "u2");
 }
 
+TEST_F(SaveSlots, ALoadEndsEvenWhenANewUserRecordRebuildsTheListMeanwhile) {
+    const auto user = Network->KazUser();
+    Row(1).OnLoad.Invoke();
+    Hub->SetKazUser(std::make_shared<kaz::KazUser>(*user));  // a slot report's answer, say
+    AnswerUpload("the back end is away");
+    auto ask = HubPopup<pryl::GenericConfirmPopupContext>(pryl::GenericConfirmPopupContext::PopupName);
+    ASSERT_TRUE(ask) << "the player is still asked";
+    Hub->SetKazUser(std::make_shared<kaz::KazUser>(*user));
+    ask->OnConfirm.Invoke();
+    EXPECT_EQ(h.Platform.UserId(), "u2");
+}
+
 TEST_F(SaveSlots, DeletingAsksFirstAndWarnsForTheRunningSlot) {
     struct Case {
         std::size_t row;
