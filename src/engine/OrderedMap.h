@@ -1,6 +1,7 @@
 #pragma once
-// A map that iterates in insertion order. Lookups are hashed; erasing keeps the
-// order of the remaining entries. Every map the game iterates uses this type,
+// A map that iterates in insertion order. Lookups in a map of more than eight
+// entries are hashed, smaller maps compare the keys in order; erasing keeps
+// the order of the remaining entries. Every map the game iterates uses this type,
 // because iteration order decides tie-breaks in the simulation.
 //
 // Lookups say what they do with a missing key:
@@ -59,17 +60,17 @@ public:
     const_iterator end() const { return entries.end(); }
 
     template <class Q>
-    bool Contains(const Q& key) const { return index.find(key) != index.end(); }
+    bool Contains(const Q& key) const { return locate(key) >= 0; }
 
     template <class Q>
     V* Find(const Q& key) {
-        auto it = index.find(key);
-        return it == index.end() ? nullptr : &entries[it->second].second;
+        const std::ptrdiff_t at = locate(key);
+        return at < 0 ? nullptr : &entries[static_cast<size_t>(at)].second;
     }
     template <class Q>
     const V* Find(const Q& key) const {
-        auto it = index.find(key);
-        return it == index.end() ? nullptr : &entries[it->second].second;
+        const std::ptrdiff_t at = locate(key);
+        return at < 0 ? nullptr : &entries[static_cast<size_t>(at)].second;
     }
 
     template <class Q>
@@ -112,12 +113,10 @@ public:
 
     template <class Q>
     bool Remove(const Q& key) {
-        auto it = index.find(key);
-        if (it == index.end()) return false;
-        size_t pos = it->second;
-        index.erase(it);
-        entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(pos));
-        for (size_t i = pos; i < entries.size(); ++i) index[entries[i].first] = i;
+        const std::ptrdiff_t at = locate(key);
+        if (at < 0) return false;
+        entries.erase(entries.begin() + at);
+        Reindex();
         return true;
     }
 
@@ -127,10 +126,7 @@ public:
     }
 
     template <class Q>
-    std::ptrdiff_t IndexOf(const Q& key) const {
-        auto it = index.find(key);
-        return it == index.end() ? -1 : static_cast<std::ptrdiff_t>(it->second);
-    }
+    std::ptrdiff_t IndexOf(const Q& key) const { return locate(key); }
 
     value_type& ElementAt(size_t i) { return entries.at(i); }
     const value_type& ElementAt(size_t i) const { return entries.at(i); }
@@ -152,13 +148,30 @@ public:
     bool operator==(const OrderedMap& other) const { return entries == other.entries; }
 
 private:
+    // Up to this many entries a key is found by comparing keys in order,
+    // without hashing it or keeping an index (most maps of the game are this
+    // small and are looked up every frame).
+    static constexpr size_t SmallSize = 8;
+
+    template <class Q>
+    std::ptrdiff_t locate(const Q& key) const {
+        if (entries.size() <= SmallSize) {
+            for (size_t i = 0; i < entries.size(); ++i)
+                if (entries[i].first == key) return static_cast<std::ptrdiff_t>(i);
+            return -1;
+        }
+        auto it = index.find(key);
+        return it == index.end() ? -1 : static_cast<std::ptrdiff_t>(it->second);
+    }
     V& Append(const K& key, V value) {
         entries.emplace_back(key, std::move(value));
-        index.emplace(key, entries.size() - 1);
+        if (entries.size() == SmallSize + 1) Reindex();
+        else if (entries.size() > SmallSize) index.emplace(key, entries.size() - 1);
         return entries.back().second;
     }
     void Reindex() {
         index.clear();
+        if (entries.size() <= SmallSize) return;
         for (size_t i = 0; i < entries.size(); ++i) index.emplace(entries[i].first, i);
     }
 

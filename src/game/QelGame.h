@@ -18,7 +18,8 @@
 // reaches the next money-goal stage. Each chunk counts the boost timers down,
 // runs its steps (live events, characters, zones, transports, achievement
 // marks, the daily free premium, offline capture) and recomputes the
-// per-second rates (Simulate, with RateModel). A chunk of up to 150 s runs
+// per-second rates (Simulate, with RateModel; only when what they depend on
+// changed). A chunk of up to 150 s runs
 // every factory cycle, in steps of at most DetailedStep; a longer one is one
 // step credited from the rates the production settles at for the save as it
 // stands when the chunk starts (SettledFlows, measured again only when what
@@ -224,6 +225,9 @@ private:
     // What the rates depend on besides money multipliers: levels, unlocks,
     // trading posts, priorities, capacities and speed factors.
     std::vector<double> rateInputs();
+    // The tick's Simulate: only when what the rates depend on (rateInputs and
+    // the money multipliers) changed since the tick's last one.
+    void simulateIfChanged();
     // Before a chunk the rates credit: the rates the production settles at
     // for the save as it stands (measured again when rateInputs changed).
     void useSettledRates();
@@ -250,6 +254,7 @@ private:
     std::unique_ptr<RateModel> rateModel;
     std::unique_ptr<SettledFlows> settledFlows;
     std::vector<double> settledInputs;
+    std::vector<double> simulatedInputs;
     // Scratch of Simulate: the products of one world with their rates.
     std::vector<std::pair<const std::string*, double>> produced;
     std::optional<Amounts> offlineIncome;

@@ -177,7 +177,7 @@ void QelGame::Update(float elapsed) {
         advanceGameTime(chunk);
         // A boost that ran out with this chunk no longer counts in the rates.
         managers->Bonus->InvalidateCache();
-        Simulate();
+        simulateIfChanged();
         rest -= chunk;
         first = false;
     }
@@ -383,10 +383,20 @@ void QelGame::Simulate() {
     }
 }
 
+void QelGame::simulateIfChanged() {
+    std::vector<double> inputs = rateInputs();
+    for (const auto& [worldId, definition] : Definitions::WORLDS)
+        inputs.push_back(managers->Bonus->GetCumulativeBonusMultiplier(definition.Currency));
+    if (saveData->SimulationResult && inputs == simulatedInputs) return;
+    simulatedInputs = std::move(inputs);
+    Simulate();
+}
+
 std::vector<double> QelGame::rateInputs() {
     QelBonusManager& bonus = *managers->Bonus;
     const SpeedBoosts boosts = SpeedBoosts::Current(*saveData);
     std::vector<double> inputs{boosts.GlobalMode ? 1.0 : 0.0, boosts.CycleBoostStrength};
+    inputs.reserve(simulatedInputs.size() + 8);
     // Each boost is read only in the mode that reads it in the production
     // step (some handlers keep an entry for every id they are asked about).
     auto boost = [&](bool global, const QelBonusType& type, const std::string& id) {
@@ -400,6 +410,7 @@ std::vector<double> QelGame::rateInputs() {
             for (const auto& [product, priority] : zone->ProductPriority) inputs.push_back(priority);
             for (const auto& [buildingId, building] : zone->Buildings) {
                 boost(false, QelBonusType::BuildingAdBoost, buildingId);
+                inputs.push_back(boosts.BuildingAdBoost(buildingId));
                 inputs.push_back(SpeedBoosts::CharacterFactor(building->AssignedCharacter, BoostType::CYCLE_SPEED));
                 for (const auto& [factoryId, level] : building->FactoryLevels) inputs.push_back(level);
             }
@@ -407,6 +418,7 @@ std::vector<double> QelGame::rateInputs() {
         for (const auto& [routeId, route] : world->TransportRoutes) {
             inputs.push_back(route->Capacity);
             boost(false, QelBonusType::TransportRouteAdBoost, routeId);
+            inputs.push_back(boosts.RouteAdBoost(routeId));
             inputs.push_back(SpeedBoosts::CharacterFactor(route->AssignedCharacter, BoostType::CYCLE_SPEED));
         }
     }
@@ -453,6 +465,8 @@ double QelGame::SettledIncome(const std::string& worldId, double seconds) {
 }
 
 void QelGame::useSettledRates() {
+    // The tick's next rates are the even flow again.
+    simulatedInputs.clear();
     auto result = std::make_shared<SimulationResult>();
     for (const auto& [worldId, definition] : Definitions::WORLDS) {
         const auto* slot = saveData->Worlds.Find(worldId);

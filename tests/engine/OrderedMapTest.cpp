@@ -52,4 +52,32 @@ TEST(OrderedMap, SortReordersAndLookupsFollow) {
     EXPECT_EQ(m.IndexOf("b"), 0);
 }
 
+// Small maps find keys by comparing them, larger ones through a hashed
+// index: growing past the switch, sorting and erasing back below it must keep
+// every key found at its place.
+TEST(OrderedMap, LookupsHoldWhileTheMapGrowsAndShrinksAcrossEveryFewEntries) {
+    Map m;
+    std::vector<std::string> keys;
+    for (int i = 0; i < 20; ++i) {
+        keys.push_back("key" + std::to_string(i));
+        m.Set(keys.back(), i);
+        for (int j = 0; j <= i; ++j) ASSERT_EQ(m.IndexOf(keys[j]), j) << i;
+        ASSERT_FALSE(m.Contains("key" + std::to_string(i + 1)));
+    }
+    m.SortBy([](const auto& l, const auto& r) { return l.second > r.second; });
+    EXPECT_EQ(m.IndexOf("key19"), 0);
+    EXPECT_EQ(m.At(std::string_view("key0")), 0);
+    while (!keys.empty()) {
+        // Erase from the middle, so positions after it move.
+        const auto middle = keys.begin() + static_cast<std::ptrdiff_t>(keys.size() / 2);
+        ASSERT_TRUE(m.Remove(*middle));
+        ASSERT_FALSE(m.Contains(*middle));
+        keys.erase(middle);
+        for (const auto& key : keys) ASSERT_EQ(m.At(key), std::stoi(key.substr(3))) << key;
+        ASSERT_EQ(m.size(), keys.size());
+    }
+    m.GetOrInsert("again") = 1;
+    EXPECT_EQ(m.IndexOf("again"), 0);
+}
+
 }  // namespace

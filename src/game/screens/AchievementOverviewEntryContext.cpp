@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 
+#include "engine/Localization.h"
 #include "engine/Numerics.h"
 #include "framework/CalcUtils.h"
 #include "framework/LocaHelper.h"
@@ -107,6 +108,16 @@ void AchievementOverviewEntryContext::updateData() {
     const bool last = rank == stageCount(a);
     const int next = last ? stage : stage + 1;
 
+    Progress = static_cast<float>(a.Progress);
+    const double percent = engine::num::RoundHalfEven(static_cast<double>(Progress.Get()) * 100.0);
+    ProgressText = std::to_string(engine::num::ToInt32Saturating(percent)) + "%";
+
+    // The texts follow the stage, the language and the economy's definitions:
+    // they are formatted again only when one of them changed, not every tick.
+    Shown now{stage, engine::Localization::Instance().CurrentLanguage(), LoadedDataManager() != nullptr};
+    if (shown && *shown == now) return;
+    shown = std::move(now);
+
     AchievementRank = rank;
     AchievementName = pryl::LocaHelper::TranslateOrKey(orEmpty(a.AchievementTitle));
     Icon = first ? std::string(LockedIcon) : orEmpty(a.Icon);
@@ -117,10 +128,6 @@ void AchievementOverviewEntryContext::updateData() {
 
     CurrentDescription = first ? std::string() : DescriptionForStage(a, stage);
     NextDescription = DescriptionForStage(a, next);
-
-    Progress = static_cast<float>(a.Progress);
-    const double percent = engine::num::RoundHalfEven(static_cast<double>(Progress.Get()) * 100.0);
-    ProgressText = std::to_string(engine::num::ToInt32Saturating(percent)) + "%";
 
     if (orEmpty(a.EffectType) == TransactionEffect) {
         CurrentEffectDescription = RewardEffect(a, first ? 0 : stage + 1);

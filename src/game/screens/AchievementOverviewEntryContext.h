@@ -1,8 +1,10 @@
 #pragma once
 // One row of the achievement list: the achievement's rank (stages reached),
 // medal, texts of the current and next stage and the progress towards it.
-// Every tick rebuilds the texts from the definition the bonus manager keeps
-// up to date, so the row follows the stages as they are reached.
+// Every tick reads the definition the bonus manager keeps up to date, so the
+// row follows the stages as they are reached; the texts are formatted again
+// only when the stage or the language changed (a closed list does no text
+// work per frame).
 //
 // The definition is shared with the design table and the handlers; the row
 // keeps it alive, so a row that outlives its bonus manager never dangles.
@@ -10,6 +12,7 @@
 // a stage beyond the medal frames, a missing reward entry) shows the nearest
 // existing entry instead of reading past the end.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,6 +66,14 @@ private:
     static std::vector<std::string> thresholdTexts(const pryl::AchievementDefinition& achievement, int stage);
 
     std::shared_ptr<pryl::AchievementDefinition> achievement;
+    // What the texts were last formatted for.
+    struct Shown {
+        int Stage;
+        std::string Language;
+        bool Definitions;
+        bool operator==(const Shown&) const = default;
+    };
+    std::optional<Shown> shown;
 };
 
 }  // namespace qel::display
