@@ -3,7 +3,8 @@
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config nlohmann-json3-dev zlib1g-dev libssl-dev
-          libcurl4-openssl-dev libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev)
+          libcurl4-openssl-dev libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
+          libdeflate-dev)
 
 missing=()
 for p in "${packages[@]}"; do

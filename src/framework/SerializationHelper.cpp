@@ -1,10 +1,9 @@
 #include "framework/SerializationHelper.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <algorithm>
 #include <atomic>
-#include <array>
 #include <cmath>
 #include <exception>
 #include <mutex>
@@ -68,61 +67,38 @@ std::size_t TextSource::Read(char* buffer, std::size_t size) {
     return n;
 }
 
+// The whole text is compressed at once when the stream is finished: the
+// writer takes the pieces as they come and keeps them.
 struct GzipSink::State {
-    z_stream Stream{};
-    bool Initialized = false;
+    std::string In;
     bool Finished = false;
     std::string Out;
-
-    void Pump(int flush) {
-        std::array<unsigned char, 16 * 1024> buffer;
-        for (;;) {
-            Stream.next_out = buffer.data();
-            Stream.avail_out = static_cast<uInt>(buffer.size());
-            int status = deflate(&Stream, flush);
-            if (status == Z_STREAM_ERROR) throw std::runtime_error("gzip compressor failed");
-            Out.append(reinterpret_cast<const char*>(buffer.data()), buffer.size() - Stream.avail_out);
-            if (flush == Z_FINISH) {
-                if (status == Z_STREAM_END) return;
-                if (status != Z_OK && status != Z_BUF_ERROR) throw std::runtime_error("gzip compressor failed");
-            } else if (Stream.avail_in == 0 && Stream.avail_out != 0) {
-                return;
-            }
-        }
-    }
 };
 
-GzipSink::GzipSink() : state(std::make_unique<State>()) {
-    // 32 K window with gzip header and trailer.
-    if (deflateInit2(&state->Stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) == Z_OK)
-        state->Initialized = true;
-}
+GzipSink::GzipSink() : state(std::make_unique<State>()) {}
 
-GzipSink::~GzipSink() {
-    if (state->Initialized) deflateEnd(&state->Stream);
-}
+GzipSink::~GzipSink() = default;
 
 void GzipSink::Write(const char* data, std::size_t size) {
     if (failCompressions.load()) throw std::runtime_error("gzip compressor out of memory");
-    if (!state->Initialized) throw std::runtime_error("gzip compressor could not be set up");
     if (state->Finished) throw std::runtime_error("gzip stream already finished");
-    while (size > 0) {
-        auto piece = static_cast<uInt>(std::min<std::size_t>(size, 1u << 30));
-        state->Stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
-        state->Stream.avail_in = piece;
-        state->Pump(Z_NO_FLUSH);
-        data += piece;
-        size -= piece;
-    }
+    state->In.append(data, size);
 }
 
 std::string GzipSink::Finish() {
     if (failCompressions.load()) throw std::runtime_error("gzip compressor out of memory");
-    if (!state->Initialized) throw std::runtime_error("gzip compressor could not be set up");
     if (!state->Finished) {
-        state->Stream.next_in = nullptr;
-        state->Stream.avail_in = 0;
-        state->Pump(Z_FINISH);
+        // Level 3: on save texts as small as zlib's default level gives, in a
+        // quarter of its time.
+        std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor*)> compressor(
+            libdeflate_alloc_compressor(3), libdeflate_free_compressor);
+        if (!compressor) throw std::runtime_error("gzip compressor could not be set up");
+        state->Out.resize(libdeflate_gzip_compress_bound(compressor.get(), state->In.size()));
+        const std::size_t written = libdeflate_gzip_compress(compressor.get(), state->In.data(), state->In.size(),
+                                                             state->Out.data(), state->Out.size());
+        if (written == 0) throw std::runtime_error("gzip compressor failed");
+        state->Out.resize(written);
+        state->In = std::string();
         state->Finished = true;
     }
     return std::move(state->Out);
