@@ -335,7 +335,9 @@ bool Host::Execute(std::string_view line) {
 
 void Host::printScreenWhenNew() {
     const engine::binding::Context* current = root();
-    if (!current || current == announcedRoot || !screenView) return;
+    // A root screen model made during the last frame has not been ticked
+    // yet, so its values are still the defaults (no money, no premium).
+    if (!current || current == announcedRoot || current != tickedRoot || !screenView) return;
     const std::string view = screenView();
     if (view.empty()) return;
     announcedRoot = current;
@@ -589,6 +591,8 @@ void Host::frame() {
         lastFrameAt = now;
         nextFrameAt = std::max(nextFrameAt + frameInterval, now);
     }
+    // The root seen before this frame has been ticked by it.
+    tickedRoot = root();
     engine->Frame(dt);
     // On the simulated clock a frame takes no real time, so an SDK answer that
     // comes from another thread would otherwise arrive thousands of frames late.

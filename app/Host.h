@@ -161,6 +161,8 @@ private:
     std::function<std::string(const std::vector<std::string>&)> tapNote;
     // The root screen model whose screen was last printed on its arrival.
     const engine::binding::Context* announcedRoot = nullptr;
+    // The root screen model that existed before the last frame ran.
+    const engine::binding::Context* tickedRoot = nullptr;
     std::unique_ptr<TimeServer> timeServer;
     // The simulated clock's UTC for the time server's thread.
     std::atomic<double> simulatedUtc{0};

@@ -19,8 +19,9 @@ using engine::binding::Context;
 using engine::binding::Member;
 using engine::binding::MemberKind;
 
-// Parts of names of values that only the view's drawing reads.
-bool Cosmetic(std::string_view name) {
+}  // namespace
+
+bool ModelView::Cosmetic(std::string_view name) {
     static constexpr std::array<std::string_view, 14> parts{"Image", "Icon", "Offset", "Anim", "Highlight", "Feedback",
                                                             "Alpha", "Color", "Blocker", "Position", "Trigger",
                                                             "Sprite", "Sound", "Particle"};
@@ -28,6 +29,8 @@ bool Cosmetic(std::string_view name) {
         if (name.find(part) != std::string_view::npos) return true;
     return false;
 }
+
+namespace {
 
 std::string Translated(const std::string& text) {
     return engine::Localization::Instance().Translate(text).value_or(text);
@@ -38,7 +41,8 @@ std::string Values(const Context& model) {
     std::string text;
     auto add = [&text](const std::string& item) { text += (text.empty() ? "" : "  ") + item; };
     for (const Member* member : model.Members()) {
-        if (member->Kind() != MemberKind::Property || member->ChildContext() || Cosmetic(member->Name())) continue;
+        if (member->Kind() != MemberKind::Property || member->ChildContext() || ModelView::Cosmetic(member->Name()))
+            continue;
         const engine::Json value = member->Inspect(0);
         if (value.is_boolean()) {
             if (value.get<bool>() && (member->Name().starts_with("Can") || member->Name().starts_with("Is")))

@@ -12,6 +12,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 namespace engine::binding {
 class Context;
@@ -21,6 +22,9 @@ namespace qel::host {
 
 class ModelView {
 public:
+    // The value's name says only the view's drawing reads it (images,
+    // offsets, animation triggers, highlights, feedback).
+    static bool Cosmetic(std::string_view name);
     // `path` is the model's binding path; `indent` starts every line; at
     // most `maxLines` lines, the rest counted.
     static void Render(std::ostringstream& out, const engine::binding::Context& model, const std::string& path,

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "ContextWalk.h"
+#include "ModelView.h"
 #include "engine/Json.h"
 #include "engine/Localization.h"
 #include "engine/Numerics.h"
@@ -98,6 +99,10 @@ void ScreenChanges::Stop() {
     for (const auto& name : popupsBefore)
         if (std::find(after.begin(), after.end(), name) == after.end()) closed.push_back(name);
     std::erase_if(changes, [](const Change& c) { return c.Signature == c.Initial; });
+    // What a player reads first; what only the drawing uses after it.
+    std::stable_partition(changes.begin(), changes.end(), [](const Change& c) {
+        return !ModelView::Cosmetic(c.Path.substr(c.Path.rfind('.') + 1));
+    });
     initial.clear();
 }
 

@@ -32,6 +32,7 @@ TEST_F(HostTest, ScriptDrivesFramesTapsAndTheTextView) {
         "tap Items.1.Add\n"
         "show Items.1\n"
         "show Taps\n"
+        "look\n"
         "tap OpenWebsite\n"
         "show\n"
         "quit\n"
@@ -47,6 +48,10 @@ TEST_F(HostTest, ScriptDrivesFramesTapsAndTheTextView) {
     EXPECT_NE(run.Out.find("tapped OpenWebsite\n  nothing changed on screen\n"), std::string::npos) << run.Out;
     EXPECT_NE(run.Out.find("Items.1: Item\n  Name = \"Iron\"\n  Count = 1\n  Add()\n"), std::string::npos) << run.Out;
     EXPECT_NE(run.Out.find("Taps = 1\n"), std::string::npos);
+    // `look` writes the example's model in short: values, then the commands with their paths.
+    EXPECT_NE(run.Out.find("== Example screen ==\n  Title: Example  Taps: 1"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("  Items.1: Name: "), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("Count: 1  (tap Items.1.Add, Items.1.Sell)\n"), std::string::npos) << run.Out;
     EXPECT_NE(run.Out.find("[app] open url: https://example.org/\n"), std::string::npos);
     // The whole tree: members in declaration order, nested contexts indented.
     EXPECT_NE(run.Out.find("ExampleContext\n"
