@@ -52,7 +52,6 @@ const View GamePopups[] = {
     {.Name = "ProductInformationPopup", .Path = "ProductInformationPopup"},
     // The world map ticks its speed-boost ladder.
     {.Name = "GlobalSpeedBoost", .Path = "ActiveWorld.GlobalSpeedBoost", .UseExistingContext = true, .TickModel = false},
-    {.Name = "CrossPromo", .Path = "CrossPromo", .UseExistingContext = true, .TickModel = false},
     {.Name = "PurchaseConfirmation", .Path = "PurchaseConfirmation"},
 };
 
@@ -90,7 +89,9 @@ void GameScene::addHub(engine::Engine& engine, pryl::PopupManager& popups) {
     setter.Holder = hubView.GetComponent<pryl::ContextHolder>();
     setter.Target = &hub;
 
-    // The in-app web page of the games tab, the news and the cross-promotion video.
+    // The in-app web page of the games tab, the news and the cross-promotion
+    // video. Every opener hands over its own model (the root's CrossPromo is
+    // never shown), so the view takes the model it is opened with.
     auto& promo = pryl::PopupViewHost::AddPopup(popups, {.Name = "CrossPromo", .Path = "CrossPromo", .TickModel = false});
     auto& page = promo.AddComponent<kaz::CrossPromoWebview>();
     page.Data = engine::binding::Binding::At("TargetURL");

@@ -19,6 +19,7 @@
 #include <type_traits>
 
 #include "LeagueCommand.h"
+#include "PageCommand.h"
 #include "ScreenChanges.h"
 #include "TextView.h"
 #include "TimeServer.h"
@@ -359,6 +360,10 @@ bool Host::executeCommand(std::string_view line) {
     if (name == "resume") return commandPause(false);
     if (name == "back") return commandBack();
     if (name == "look") return commandLook();
+    if (name == "page")
+        return RunPageCommand(
+            *engine, argument, [this](const std::string& line) { print(line + "\n"); },
+            [this](const std::string& line) { printError(line); });
     if (name == "league")
         return RunLeagueCommand(
             argument, [this](const std::string& line) { print(line + "\n"); },
@@ -754,6 +759,9 @@ std::string Host::HelpText() {
            "                 layer; twice within 2 s on the world map saves and quits)\n"
            "  look           the game screen in short: money, rate, the map and its\n"
            "                 locks, the breadcrumb, the open popups, the paths to tap\n"
+           "  page [loaded | link URL | message PATH [NAME=VALUE ...] | close]\n"
+           "                 the in-app web page (popup CrossPromo): what it loaded and shows;\n"
+           "                 finish its load, follow a link, send a page message, close it\n"
            "  league [join|fetch|collect]\n"
            "                 the network league's season and standing; join it, fetch its\n"
            "                 table or collect its reward (the answer prints when it comes)\n"

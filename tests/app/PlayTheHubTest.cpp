@@ -147,4 +147,46 @@ TEST_F(PlayTheHub, WithUploadsRefusedTheSaveFailsAndLoadingAnotherSlotAsksFirst)
     EXPECT_EQ(Count(run.Err, "ForceNewUser!"), 1u) << "only the fresh game switched: " << run.Err;
 }
 
+// The games tab's playable page and a news button's page in "CrossPromo",
+// played by the host: the page loads and shows, a page may not run a
+// transaction without the tag, nor from a plain http page reached by a
+// link, and its quit closes the popup.
+TEST_F(PlayTheHub, PagesOfTheGamesAndTheNewsOpenInTheAppAndRunNoUntaggedTransaction) {
+    const HostRun run = Play(
+        "wait 30\n"
+        "tap OpenKaz\n"
+        "frames 3\n"
+        "tap Kaz.OpenGames\n"
+        "tap Kaz.GameOverview.Games.0.OpenPlayable\n"
+        "frames 3\n"
+        "page\n"
+        "page message transaction transactionId=Premium buy=true consume=false amount=500\n"
+        "page link http://example.invalid/games/brask/play\n"
+        "page message transaction transactionId=Premium buy=true consume=false\n"
+        "page message close quit=true\n"
+        "frames 2\n"
+        "page\n"
+        "tap Kaz.News.News.0.Ctas.0.OnClick\n"
+        "frames 3\n"
+        "page\n"
+        "page close\n"
+        "page\n"
+        "show ActiveWorld.PremiumAmount\n"
+        "quit\n");
+    ASSERT_EQ(run.Status, 0) << run.Err << run.Out;
+    const std::string& out = run.Out;
+    EXPECT_NE(out.find("page: https://example.invalid/games/brask/play showing "
+                       "https://example.invalid/games/brask/play, loaded no, shown yes"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(run.Err.find("a page may not execute the transaction Premium"), std::string::npos) << run.Err;
+    EXPECT_NE(run.Err.find("not the secure page loaded is ignored"), std::string::npos) << run.Err;
+    EXPECT_NE(out.find("page: https://example.invalid/news/welcome showing https://example.invalid/news/welcome"),
+              std::string::npos)
+        << "webview:// is read as https://: " << out;
+    EXPECT_NE(out.find("page close: closed"), std::string::npos) << out;
+    EXPECT_EQ(Count(out, "page: none open"), 2u) << out;
+    EXPECT_NE(out.find("ActiveWorld.PremiumAmount = 100"), std::string::npos) << "nothing granted: " << out;
+}
+
 }  // namespace
