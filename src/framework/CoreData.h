@@ -55,6 +55,8 @@ public:
             progressPromoStartTimes = std::move(value);
         }
 
+        GameSave* FrameworkSave() override { return Game.get(); }
+
         engine::Json WriteJson() const override {
             engine::Json j = engine::Json::object();
             j["Game"] = engine::json::ToJson(*Game);
@@ -110,6 +112,7 @@ public:
         Wrapper->SetProgressPromoStartTimes(std::move(value));
     }
 
+    GameSave* FrameworkSave() override { return Wrapper->Game.get(); }
     T& Game() { return *Wrapper->Game; }
     const T& Game() const { return *Wrapper->Game; }
 

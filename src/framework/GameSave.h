@@ -34,6 +34,9 @@ public:
     bool NewItemInInventory = false;
     // Per item type, the amount gained since the inventory badge was cleared.
     engine::OrderedMap<std::string, std::int32_t> NewItems;
+    // EventIds of the offer-wall rewards booked (the newest few hundred), so
+    // that a reward the service reports again is not booked twice.
+    std::vector<std::string> OfferWallEventIds;
 
 protected:
     GameSave() = default;
@@ -44,6 +47,6 @@ protected:
 };
 
 JSON_FIELDS(GameSave, Language, MusicEnabled, SoundEnabled, ConfirmationEnabled, EventRewards, EventAnnounced,
-            EventRunning, EventJoined, EventUnlocked, NewItemInInventory, NewItems)
+            EventRunning, EventJoined, EventUnlocked, NewItemInInventory, NewItems, OfferWallEventIds)
 
 }  // namespace pryl

@@ -12,6 +12,8 @@
 
 namespace pryl {
 
+class GameSave;
+
 class SerializedSaveType {
 public:
     virtual ~SerializedSaveType() = default;
@@ -33,6 +35,9 @@ public:
     virtual const engine::OrderedMap<std::string, std::int64_t>& ProgressPromoStartTimes() const = 0;
     virtual engine::OrderedMap<std::string, std::int64_t>& ProgressPromoStartTimes() = 0;
     virtual void SetProgressPromoStartTimes(engine::OrderedMap<std::string, std::int64_t> value) = 0;
+
+    // The framework's part of the game's save; null where there is none.
+    virtual GameSave* FrameworkSave() { return nullptr; }
 
     // The record's JSON object, and reading it back (throws engine::JsonError
     // on wrong types; members missing from the text keep their values).

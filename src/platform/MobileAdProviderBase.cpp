@@ -64,9 +64,7 @@ void MobileAdProviderBase::ShowAd(AdShownCallback callback, const std::optional<
     }
 }
 
-void MobileAdProviderBase::Update(float) {
-    // The offer wall's availability would be refreshed here; it is not part of this build.
-}
+void MobileAdProviderBase::Update(float) { refreshOfferWallAvailability(); }
 
 void MobileAdProviderBase::answer(bool success) {
     if (!adShownCallback) return;

@@ -19,6 +19,7 @@
 // answered. The wait after a close answers only the request it was started
 // for, so a new request made during the wait is not failed by the old ad.
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -31,6 +32,8 @@
 #include "sdk/AdMediationSdk.h"
 
 namespace pryl {
+
+class PlatformManager;
 
 class MobileAdProviderBase : public engine::Component, public IAdProvider {
 public:
@@ -52,17 +55,51 @@ public:
     bool IsAdAvailable() const override { return isAdAvailable; }
     // The same test as a show; the placement does not change the answer.
     bool IsAdAvailableForPlacement(const std::optional<std::string>& placement) const override;
+    // Recomputed every frame of the provider's Update: the remote value
+    // "RevUOfferwallId" is set and the player is logged in with a user id.
     bool IsOfferWallAvailable() const override { return isOfferWallAvailable; }
     void ShowAd(AdShownCallback callback) override;
     void ShowAd(AdShownCallback callback, const std::optional<std::string>& placement) override;
-    // The offer wall is not part of this build.
-    void OpenOfferWall() override {}
-    void FetchOfferWallRewards() override {}
+    // ---- offer wall (MobileAdProviderOfferWall.cpp) ------------------------------
+    // The offer wall's page opens in the browser ("/mobile/<revUId>/offers?uid=
+    // <user id>&sid3=<advertising id>"); when the app comes back to the
+    // foreground its rewards are fetched from the reward service (GET
+    // "/dev/rewards?userid=<trimmed user id>&app=<GAMEPREFIX>" and
+    // "&advertisingid=<id>" when there is one) and booked. Values are
+    // percent-encoded; the advertising id goes only with the player's consent
+    // and never to the log.
+    //
+    // Booking: only records whose Rewards is a whole number of at least 1,
+    // whose UserId is the player's and whose Claimed is false
+    // (OfferWallReward::Read); each as the transaction "OfferWallReward"
+    // (bought and consumed, its amount Rewards, Info the EventId). Booked
+    // EventIds are kept in the save (GameSave::OfferWallEventIds, the newest
+    // MaxBookedOfferWallEvents) and a record with a booked id is never booked
+    // again; the bookings and their ids reach the local save file together,
+    // then a cloud save runs. A record that fails is logged and the others go
+    // on; an answer that cannot be read, or a missing definition, books
+    // nothing.
+    struct OfferWallSettings {
+        std::string PageBaseAddress = "https://offerwall.invalid";
+        std::string RewardBaseAddress = "https://offerwall-rewards.invalid";
+        double TimeoutSeconds = 30;
+    };
+    // Settings of the product; tests point them at a loopback server.
+    static OfferWallSettings& OfferWallConfig();
+    static constexpr std::size_t MaxOfferWallAnswerBytes = 1 << 20;
+    static constexpr std::size_t MaxBookedOfferWallEvents = 500;
+    void OpenOfferWall() override;
+    void FetchOfferWallRewards() override;
+    // The game's id at the offer-wall service (remote "RevUOfferwallId"); blank: no offer wall.
+    std::string RevUId() const;
+    bool IsFetchingOfferwallRewards() const { return isFetchingOfferwallRewards; }
+    bool SuspendedForOfferWall() const { return suspendedForOfferWall; }
     virtual std::string DefaultRewardedPlacement() const { return DefaultPlacement; }
 
     void Start() override {}
     void Update(float deltaTime) override;
-    void OnApplicationPause(bool) override {}
+    // Coming back from the offer wall's page fetches its rewards.
+    void OnApplicationPause(bool paused) override;
 
     // A request waits for its answer.
     bool RequestRunning() const { return static_cast<bool>(adShownCallback); }
@@ -112,6 +149,13 @@ protected:
     void AdRewardOnError(int code, const std::string& message);
 
 private:
+    PlatformManager* offerWallPlatform() const;
+    // The player is logged in with a user id (then in userId).
+    bool offerWallUser(std::string& userId) const;
+    void refreshOfferWallAvailability();
+    engine::Routine fetchOfferWallRewards(std::string address, std::string shown, std::string userId);
+    void bookOfferWallRewards(const std::string& body, const std::string& userId);
+
     void rewardedOnMainThread();
     // Takes the callback out before calling it, so that the callback may
     // start the next request.
@@ -120,6 +164,8 @@ private:
 
     bool isAdAvailable = false;
     bool isOfferWallAvailable = false;
+    bool isFetchingOfferwallRewards = false;
+    bool suspendedForOfferWall = false;
     AdShownCallback adShownCallback;
     // Counts requests, so the wait after a close knows whether its own
     // request is still the one waiting.

@@ -170,6 +170,12 @@ private:
     std::uint64_t adRequest = 0;
 
 public:
+    // ---- offer wall (PlatformManagerVideo.cpp) -----------------------------------
+    bool IsOfferwallAvailable();
+    // Reports "OfferwallOpened", then opens the provider's offer wall.
+    void OpenOfferwall();
+    void FetchOfferwallRewards();
+
     // ---- end of rewarded video -------------------------------------------------
 
     // ---- store purchases (PlatformManagerPurchase.cpp) -------------------------------

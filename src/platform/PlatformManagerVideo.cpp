@@ -88,4 +88,15 @@ bool PlatformManager::ConsumesPremiumAd(const std::optional<std::string>& placem
     return false;
 }
 
+// ---- offer wall ---------------------------------------------------------------------
+
+bool PlatformManager::IsOfferwallAvailable() { return AdProvider().IsOfferWallAvailable(); }
+
+void PlatformManager::OpenOfferwall() {
+    Tracking::TrackEvent("OfferwallOpened");
+    AdProvider().OpenOfferWall();
+}
+
+void PlatformManager::FetchOfferwallRewards() { AdProvider().FetchOfferWallRewards(); }
+
 }  // namespace pryl

@@ -22,7 +22,7 @@ void OfferwallContext::Update(float) { CheckAvailability(); }
 void OfferwallContext::CheckAvailability() {
     auto* p = platform();
     // The remote flag is asked only when there is an offer wall to show.
-    const bool available = p && p->AdProvider().IsOfferWallAvailable();
+    const bool available = p && p->IsOfferwallAvailable();
     ShowOfferwall = available && Constants::Instance().GetRemoteBool("ShowOfferwall", true, false);
     auto* promotions = PromotionFacade::Instance();
     PromoRunning = ShowOfferwall && promotions && promotions->GetCurrentPromo("IsOfferwallPromo").has_value();
@@ -37,11 +37,11 @@ void OfferwallContext::CheckAvailability() {
 }
 
 void OfferwallContext::OpenOfferwall() {
-    if (auto* p = platform()) p->AdProvider().OpenOfferWall();
+    if (auto* p = platform()) p->OpenOfferwall();
 }
 
 void OfferwallContext::FetchOfferwallRewards() {
-    if (auto* p = platform()) p->AdProvider().FetchOfferWallRewards();
+    if (auto* p = platform()) p->FetchOfferwallRewards();
 }
 
 }  // namespace pryl

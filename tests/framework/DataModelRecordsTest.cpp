@@ -126,7 +126,7 @@ TEST(CoreDataJson, WritesTheWrapperValuesInsideAndAtTheTopLevel) {
         R"({"Meta":{"Hash":null,"Error":null,"RealTimediff":0.0},"Wrapper":{"Game":{"Language":"English",)"
         R"("MusicEnabled":true,"SoundEnabled":true,"ConfirmationEnabled":true,"EventRewards":[],"EventAnnounced":"",)"
         R"("EventRunning":"","EventJoined":"","EventUnlocked":false,"NewItemInInventory":false,"NewItems":{},)"
-        R"("Level":4},)" +
+        R"("OfferWallEventIds":[],"Level":4},)" +
         values + "}," + values + "}";
     const std::string text = Dump(ToJson(root));
     EXPECT_EQ(text, expected);

@@ -64,7 +64,7 @@ TEST_F(SavegameHelperTest, GameSaveMembersAreWrittenInTheirOrderWithTheirDefault
     EXPECT_EQ(engine::json::Dump(engine::json::ToJson(save)),
               R"({"Language":"English","MusicEnabled":true,"SoundEnabled":true,"ConfirmationEnabled":true,)"
               R"("EventRewards":[],"EventAnnounced":"","EventRunning":"","EventJoined":"","EventUnlocked":false,)"
-              R"("NewItemInInventory":false,"NewItems":{},"Level":0})");
+              R"("NewItemInInventory":false,"NewItems":{},"OfferWallEventIds":[],"Level":0})");
 }
 
 TEST_F(SavegameHelperTest, PrettyPrintShowsTheThreePartsIndented) {

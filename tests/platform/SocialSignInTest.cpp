@@ -226,21 +226,22 @@ TEST_F(GamesSignIn, TheSilentSignInAtStartEndsInOneReportAndAStoredStateThatTell
     struct Case {
         const char* name;
         std::optional<std::string> before;  // "GPS_SERVER_AUTH" of an earlier run
-        Auth auth;
-        std::string code;
+        bool authenticated;
+        const char* reason;
+        const char* code;
         bool success;
         std::optional<std::string> after;
         Record record;
     };
     const Record signedIn = std::make_pair(std::optional<std::string>("g-player"), std::optional<std::string>("code-1"));
     const std::vector<Case> cases = {
-        {"first sign-in", std::nullopt, {true, ""}, "code-1", true, "g-player", signedIn},
-        {"signed in before", "g-player", {true, ""}, "code-1", true, "g-player", signedIn},
-        {"player cancels", std::nullopt, {false, "Sign-in canceled by the user"}, "", false, "DECLINED",
+        {"first sign-in", std::nullopt, true, "", "code-1", true, "g-player", signedIn},
+        {"signed in before", "g-player", true, "", "code-1", true, "g-player", signedIn},
+        {"player cancels", std::nullopt, false, "Sign-in canceled by the user", "", false, "DECLINED",
          std::nullopt},
-        {"silent failure leaves no stale id", "g-old", {false, "network error"}, "", false, std::nullopt,
+        {"silent failure leaves no stale id", "g-old", false, "network error", "", false, std::nullopt,
          std::nullopt},
-        {"no auth code", "g-old", {true, ""}, "", false, std::nullopt, std::nullopt},
+        {"no auth code", "g-old", true, "", "", false, std::nullopt, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -250,8 +251,8 @@ TEST_F(GamesSignIn, TheSilentSignInAtStartEndsInOneReportAndAStoredStateThatTell
         std::vector<bool> seen;
         auto counting = fresh.OnAuthenticationFinished.Connect([&](bool ok) { seen.push_back(ok); });
         Service().Authenticated = false;
-        Service().Authentication.Script(ReplyMode::Later, c.auth);
-        Service().ServerCode.Script(ReplyMode::Now, c.code);
+        Service().Authentication.Script(ReplyMode::Later, Auth{c.authenticated, c.reason});
+        Service().ServerCode.Script(ReplyMode::Now, std::string(c.code));
         const int eventsBefore = Events("SignInJoogle");
         fresh.StartUpCheck();
         EXPECT_TRUE(fresh.SyncInProgress());

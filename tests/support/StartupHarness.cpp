@@ -10,6 +10,7 @@
 #include "engine/Localization.h"
 #include "engine/ResetRegistry.h"
 #include "framework/CampaignTransactionDefinitionManager.h"
+#include "framework/DataManager.h"
 #include "framework/LocalDataProvider.h"
 #include "framework/MainThreadDispatcher.h"
 #include "framework/TembricTime.h"
@@ -116,6 +117,18 @@ bool StartupHarness::StepUntilAnswered(const std::function<bool()>& predicate, d
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return predicate();
+}
+
+bool StartupHarness::StartRegistered(const std::string& userId, const std::string& token) {
+    UseTimeServer();
+    Remote.CloudSave = true;
+    Platform.Register(userId, token);
+    Network.SetReady(true);
+    StartMain();
+    if (!StepUntilState(pryl::GameLoadingState::RUNNING) || !WaitForTrustedClock()) return false;
+    auto* data = Main().DataManager();
+    return StepUntil(
+        [&] { return !data->SaveInProgress() && !data->IsWaitingForSave() && !Remote.Uploads.empty(); }, 300);
 }
 
 bool StartupHarness::WaitForTrustedClock(double realSeconds) {

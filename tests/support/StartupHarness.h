@@ -79,6 +79,10 @@ public:
     // Steps frames (pausing a moment of real time between them, as the
     // answer comes over a socket) until the trusted clock has a network time.
     bool WaitForTrustedClock(double realSeconds = 5.0);
+    // Registered as userId with cloud save on and a time source, started and
+    // running on a trusted clock, the device's first upload over. False when
+    // a step did not come in time.
+    bool StartRegistered(const std::string& userId = "u1", const std::string& token = "token1");
     // The trusted clock's reading.
     double TrustedNow() const;
     // Moves the trusted clock by the seconds (a jump of the time source).

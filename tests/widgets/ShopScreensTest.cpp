@@ -33,7 +33,6 @@
 
 namespace {
 
-using pryl::GameLoadingState;
 using pryl::IAPBoxContext;
 using pryl::IAPContext;
 using testsupport::FakeStoreSdk;
@@ -112,15 +111,7 @@ protected:
     }
 
     void Start(bool storeReady = true) {
-        h->UseTimeServer();
-        h->Remote.CloudSave = true;
-        h->Platform.Register("u1", "token1");
-        h->Network.SetReady(true);
-        h->StartMain();
-        ASSERT_TRUE(h->StepUntilState(GameLoadingState::RUNNING));
-        ASSERT_TRUE(h->WaitForTrustedClock());
-        ASSERT_TRUE(h->StepUntil(
-            [&] { return !Data().SaveInProgress() && !Data().IsWaitingForSave() && !h->Remote.Uploads.empty(); }, 300));
+        ASSERT_TRUE(h->StartRegistered());
         if (storeReady) {
             ASSERT_TRUE(h->StepUntil([&] { return h->Platform.GetPurchaseProviderInitialized(); }, 60));
         }
