@@ -27,6 +27,7 @@
 #include "engine/Log.h"
 #include "engine/Profile.h"
 #include "engine/Settings.h"
+#include "engine/Text.h"
 #include "engine/binding/Inspector.h"
 #include "framework/LocaHelper.h"
 #include "framework/PopupManager.h"
@@ -50,14 +51,7 @@ constexpr double MaxWaitSeconds = 1e9;
 // Longest time one `wait` may cover (a day); longer absences: --away.
 constexpr double MaxWaitCommandSeconds = 86400;
 constexpr int TreeDepth = 12;
-
-std::string_view Trim(std::string_view s) {
-    const char* space = " \t\r\n";
-    auto b = s.find_first_not_of(space);
-    if (b == std::string_view::npos) return {};
-    auto e = s.find_last_not_of(space);
-    return s.substr(b, e - b + 1);
-}
+constexpr std::string_view LineSpace = " \t\r\n";
 
 // A number of a command line: missing or malformed, too large, or the value.
 template <class T>
@@ -346,11 +340,11 @@ void Host::printScreenWhenNew() {
 }
 
 bool Host::executeCommand(std::string_view line) {
-    line = Trim(line);
+    line = engine::Trim(line, LineSpace);
     if (line.empty() || line.front() == '#') return true;
     auto space = line.find_first_of(" \t");
     std::string_view name = line.substr(0, space);
-    std::string_view argument = space == std::string_view::npos ? std::string_view{} : Trim(line.substr(space));
+    std::string_view argument = space == std::string_view::npos ? std::string_view{} : engine::Trim(line.substr(space), LineSpace);
 
     if (name == "tap") return commandTap(argument);
     if (name == "show") return commandShow(argument);
@@ -680,7 +674,7 @@ std::optional<double> Host::storedClock() const {
     std::ifstream in(options.ProfileDir / ClockFileName);
     std::string text;
     if (!in || !std::getline(in, text)) return std::nullopt;
-    auto value = ParseSeconds(Trim(text));
+    auto value = ParseSeconds(engine::Trim(text, LineSpace));
     if (!value || *value <= 0) return std::nullopt;
     return value;
 }

@@ -1,6 +1,7 @@
 #include "engine/Application.h"
 
 #include "engine/ResetRegistry.h"
+#include "engine/Text.h"
 
 #include <cctype>
 #include <mutex>
@@ -180,9 +181,8 @@ std::optional<MailDraft> Application::ParseMailto(std::string_view url) {
         size_t amp = query.find('&');
         std::string_view pair = query.substr(0, amp);
         size_t eq = pair.find('=');
-        std::string name = PercentDecode(pair.substr(0, eq));
+        const std::string name = ToLower(PercentDecode(pair.substr(0, eq)));
         std::string value = eq == std::string_view::npos ? std::string() : PercentDecode(pair.substr(eq + 1));
-        for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         if (name == "subject") draft.Subject = value;
         else if (name == "body") draft.Body = value;
         else if (name == "to") draft.To += (draft.To.empty() ? "" : ",") + value;

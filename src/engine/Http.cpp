@@ -1,5 +1,7 @@
 #include "engine/Http.h"
 
+#include "engine/Text.h"
+
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -29,14 +31,8 @@ void GlobalInit() {
     });
 }
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (Lower(a[i]) != Lower(b[i])) return false;
-    return true;
-}
+// Around a header line's name and value: optional white space and the line end.
+constexpr std::string_view HeaderSpace = " \t\r\n";
 
 bool IsTokenChar(char c) {
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
@@ -49,13 +45,6 @@ bool IsSafeHeaderValue(std::string_view s) {
     return std::none_of(s.begin(), s.end(), [](char c) { return c == '\r' || c == '\n' || c == '\0'; });
 }
 
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
-        s.remove_suffix(1);
-    return s;
-}
-
 }  // namespace
 
 bool IsReservedInvalidHost(const std::string& url) {
@@ -65,8 +54,7 @@ bool IsReservedInvalidHost(const std::string& url) {
     bool reserved = false;
     if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
         curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK && host) {
-        std::string name(host);
-        for (char& c : name) c = Lower(c);
+        std::string name = ToLower(host);
         while (!name.empty() && name.back() == '.') name.pop_back();
         reserved = name == "invalid" || name.ends_with(".invalid");
     }
@@ -128,17 +116,17 @@ struct HttpClient::Impl {
             headers.clear();
             return size * count;
         }
-        if (Trim(line).empty()) return size * count;
+        if (Trim(line, HeaderSpace).empty()) return size * count;
         if ((line.front() == ' ' || line.front() == '\t') && !headers.empty()) {
             // Folded continuation of the previous header.
             auto& value = headers.back().second;
             value += ' ';
-            value += Trim(line);
+            value += Trim(line, HeaderSpace);
             return size * count;
         }
         const size_t colon = line.find(':');
         if (colon == std::string_view::npos) return size * count;
-        headers.emplace_back(std::string(Trim(line.substr(0, colon))), std::string(Trim(line.substr(colon + 1))));
+        headers.emplace_back(std::string(Trim(line.substr(0, colon), HeaderSpace)), std::string(Trim(line.substr(colon + 1), HeaderSpace)));
         return size * count;
     }
 

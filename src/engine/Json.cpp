@@ -1,19 +1,13 @@
 #include "engine/Json.h"
 
+#include "engine/Text.h"
+
 #include <cctype>
 #include <cstdio>
 #include <memory>
 #include <unordered_map>
 
 namespace engine {
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 namespace json {
 

@@ -30,6 +30,7 @@
 
 #include "engine/JsonFwd.h"
 #include "engine/OrderedMap.h"
+#include "engine/Text.h"
 
 namespace engine {
 
@@ -46,8 +47,6 @@ std::string EnumName(E value) {
     }
     return std::to_string(static_cast<long long>(value));
 }
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 
 // Reads a declared name (any case) or a number.
 template <class E>

@@ -1,5 +1,7 @@
 #include "engine/Numerics.h"
 
+#include "engine/Text.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -203,16 +205,9 @@ std::string FixedText(double value, int decimals, std::string_view group, std::s
     return out;
 }
 
-std::string_view TrimSpace(std::string_view s) {
-    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
-    while (!s.empty() && space(s.front())) s.remove_prefix(1);
-    while (!s.empty() && space(s.back())) s.remove_suffix(1);
-    return s;
-}
-
 template <class I>
 bool ParseInteger(std::string_view text, I& out) {
-    text = TrimSpace(text);
+    text = Trim(text);
     if (!text.empty() && text.front() == '+') {
         text.remove_prefix(1);
         if (!text.empty() && text.front() == '-') return false;
@@ -238,7 +233,7 @@ std::string FormatGrouped(double value, int decimals, std::string_view groupSepa
 }
 
 bool TryParseInvariant(std::string_view text, double& out) {
-    text = TrimSpace(text);
+    text = Trim(text);
     size_t i = 0, n = text.size();
     bool negative = false;
     if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
@@ -291,7 +286,7 @@ bool TryParseInvariant(std::string_view text, double& out) {
 bool TryParseInt32(std::string_view text, std::int32_t& out) { return ParseInteger(text, out); }
 bool TryParseInt64(std::string_view text, std::int64_t& out) { return ParseInteger(text, out); }
 bool TryParseUInt64(std::string_view text, std::uint64_t& out) {
-    if (!TrimSpace(text).empty() && TrimSpace(text).front() == '-') return false;
+    if (!Trim(text).empty() && Trim(text).front() == '-') return false;
     return ParseInteger(text, out);
 }
 

@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/Numerics.h"
 #include "engine/Settings.h"
+#include "engine/Text.h"
 #include "framework/PlatformServices.h"
 #include "framework/Tracking.h"
 #include "sdk/RemoteConfigSdk.h"
@@ -51,16 +52,9 @@ constexpr std::array<std::pair<Constants::Type, std::string_view>, 23> TypeNames
     {Constants::Type::TikTokAndroidSecret, "TikTokAndroidSecret"},
 }};
 
-std::string_view TrimSpace(std::string_view s) {
-    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!s.empty() && space(s.front())) s.remove_prefix(1);
-    while (!s.empty() && space(s.back())) s.remove_suffix(1);
-    return s;
-}
-
 // The runtime's boolean parse: "True" or "False" in any case, white space around.
 std::optional<bool> ParseBool(std::string_view text) {
-    std::string_view t = TrimSpace(text);
+    std::string_view t = engine::Trim(text, " \t\r\n");
     if (engine::EqualsIgnoreCase(t, "true")) return true;
     if (engine::EqualsIgnoreCase(t, "false")) return false;
     return std::nullopt;

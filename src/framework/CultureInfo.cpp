@@ -1,5 +1,7 @@
 #include "framework/CultureInfo.h"
 
+#include "engine/Text.h"
+
 #include <cctype>
 #include <vector>
 
@@ -164,14 +166,6 @@ const std::vector<CultureInfo>& SpecificCultures() {
     return cultures;
 }
 
-bool SameCodeIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
 }  // namespace
 
 const CultureInfo& CultureInfo::Invariant() {
@@ -181,7 +175,7 @@ const CultureInfo& CultureInfo::Invariant() {
 
 const CultureInfo* CultureInfo::ForLanguageCode(std::string_view code) {
     for (const CultureInfo& c : SpecificCultures())
-        if (SameCodeIgnoringCase(c.TwoLetterLanguageName, code)) return &c;
+        if (engine::EqualsIgnoreCase(c.TwoLetterLanguageName, code)) return &c;
     return nullptr;
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/Log.h"
 #include "engine/Numerics.h"
+#include "engine/Text.h"
 #include "framework/Constants.h"
 #include "framework/DataManager.h"
 #include "framework/KeyNotFoundError.h"
@@ -53,20 +54,6 @@ std::int32_t regenerated(std::int32_t amount, double lastUpdate, double at,
 
 bool endsWith(const std::string& s, std::string_view suffix) {
     return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
-std::vector<std::string> split(const std::string& s, char separator) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (;;) {
-        size_t at = s.find(separator, start);
-        if (at == std::string::npos) {
-            parts.push_back(s.substr(start));
-            return parts;
-        }
-        parts.push_back(s.substr(start, at - start));
-        start = at + 1;
-    }
 }
 
 const TransactionDefinition::TransactionCost& costOf(const TransactionDefinition& definition) {
@@ -534,9 +521,9 @@ void DataManager::matchServerResults(const std::vector<std::shared_ptr<Transacti
             deliver(std::nullopt);
             return;
         }
-        for (const auto& pair : split(*(*match)->Info, '|')) {
+        for (const auto& pair : engine::Split(*(*match)->Info, '|')) {
             if (pair.empty()) continue;
-            auto parts = split(pair, ':');
+            auto parts = engine::Split(pair, ':');
             std::int32_t amount = 0;
             if (parts.size() < 2 || !engine::num::TryParseInt32(parts[1], amount)) {
                 // The back end has applied its results already; a piece we

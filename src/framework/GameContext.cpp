@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "engine/Log.h"
+#include "engine/Text.h"
 #include "framework/Constants.h"
 #include "framework/GenericPopupContext.h"
 #include "framework/PopupManager.h"
@@ -69,8 +70,7 @@ bool GameContext::KazUserHasMultipleSavegames(const std::shared_ptr<kaz::KazUser
     if (!kazUser || !Constants::HasInstance()) return false;
     auto prefix = Constants::Instance().GetRemoteString("GamePrefix", false, true);
     if (!prefix) return false;
-    for (auto& c : *prefix) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    const auto* saves = kazUser->gameUsers.Find(*prefix);
+    const auto* saves = kazUser->gameUsers.Find(engine::ToLower(*prefix));
     return saves && saves->size() > 1;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/Localization.h"
 #include "engine/Log.h"
 #include "engine/Numerics.h"
+#include "engine/Text.h"
 
 namespace pryl {
 
@@ -131,14 +132,6 @@ void WriteTime(std::string& text, float t, bool isInSeconds, bool showMinutes, s
     text += sep;
 }
 
-std::string Trimmed(const std::string& text) {
-    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
-    size_t begin = 0, end = text.size();
-    while (begin < end && space(text[begin])) ++begin;
-    while (end > begin && space(text[end - 1])) --end;
-    return text.substr(begin, end - begin);
-}
-
 }  // namespace
 
 const CultureInfo& LocaHelper::Culture() {
@@ -155,9 +148,7 @@ const CultureInfo& LocaHelper::Culture() {
 void LocaHelper::ResetCulture() { Cache() = CultureCache{}; }
 
 std::string LocaHelper::languageToISO(std::string_view language) {
-    std::string lower(language);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string lower = engine::ToLower(language);
     if (lower == "german") return "DE";
     if (lower == "russian") return "RU";
     if (lower == "french") return "FR";
@@ -279,7 +270,7 @@ std::string LocaHelper::LookupTextNumber(int shortScale) {
 std::string LocaHelper::AsTimeString(float t, bool isInSeconds, bool showMinutes, bool spacing) {
     std::string text;
     WriteTime(text, t, isInSeconds, showMinutes, spacing ? " " : "");
-    return Trimmed(text);
+    return std::string(engine::Trim(text));
 }
 
 const std::string& LocaHelper::AsTimeString(std::string& builder, float t, bool isInSeconds, bool showMinutes) {

@@ -4,23 +4,13 @@
 
 #include "engine/Localization.h"
 #include "engine/Log.h"
+#include "engine/Text.h"
 #include "framework/Constants.h"
 #include "framework/LocaHelper.h"
 
 namespace pryl {
 
 namespace {
-
-std::vector<std::string> SplitAtComma(const std::string& text) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    for (;;) {
-        std::size_t comma = text.find(',', start);
-        parts.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-        if (comma == std::string::npos) return parts;
-        start = comma + 1;
-    }
-}
 
 }  // namespace
 
@@ -38,7 +28,7 @@ std::string LocaSetup::StartLanguage(const std::string& deviceCode, const std::v
 void LocaSetup::Awake() {
     auto& loca = engine::Localization::Instance();
     const auto configured =
-        SplitAtComma(Constants::Instance().Get(Constants::Type::Languages).value_or(std::string()));
+        engine::Split(Constants::Instance().Get(Constants::Type::Languages).value_or(std::string()), ',');
     for (const auto& language : configured)
         if (!loca.HasLanguage(language))
             engine::Log::Error("Language defined in consts, but no loca found: " + language);

@@ -10,6 +10,7 @@
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Profile.h"
+#include "engine/Text.h"
 #include "framework/Constants.h"
 #include "framework/SerializationHelper.h"
 
@@ -121,13 +122,6 @@ void SetAside(const fs::path& path, const fs::path& hashPath, bool keepOriginals
 
 bool EndsWith(std::string_view s, std::string_view suffix) {
     return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
-}
-
-std::string Trim(std::string_view s) {
-    auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; };
-    while (!s.empty() && space(s.front())) s.remove_prefix(1);
-    while (!s.empty() && space(s.back())) s.remove_suffix(1);
-    return std::string(s);
 }
 
 // What one load attempt read; all or nothing.
@@ -492,16 +486,10 @@ void LocalDataProvider::LoadTransactionDefinitions(DefinitionsCallback callback)
 engine::Routine LocalDataProvider::loadAllTransactionDefinitions(DefinitionsCallback callback) {
     TransactionDefinitionBuckets result;
     co_await loadTransactionDefinitions(DataModel::DefaultBucket, result);
-    std::string buckets =
+    const std::string buckets =
         Constants::Instance().Get(Constants::Type::AvailableUserBucketDefinitions).value_or("");
-    std::size_t start = 0;
-    for (;;) {
-        std::size_t comma = buckets.find(',', start);
-        std::string piece = buckets.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        co_await loadTransactionDefinitions(Trim(piece), result);
-        if (comma == std::string::npos) break;
-        start = comma + 1;
-    }
+    for (const std::string& bucket : engine::Split(buckets, ','))
+        co_await loadTransactionDefinitions(std::string(engine::Trim(bucket)), result);
     if (callback) callback(std::move(result));
 }
 

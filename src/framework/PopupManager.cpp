@@ -5,6 +5,7 @@
 #include "engine/Device.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Text.h"
 #include "framework/ContextHolder.h"
 #include "framework/PopupCallbackContext.h"
 
@@ -20,18 +21,6 @@ std::vector<PopupManager*>& liveManagers() {
 bool awaitsAnswer(const std::shared_ptr<engine::binding::Context>& model) {
     const auto* pending = dynamic_cast<const PopupCallbackContext*>(model.get());
     return pending && pending->AwaitsAnswer();
-}
-
-std::vector<std::string> splitPath(const std::string& path) {
-    std::vector<std::string> segments;
-    std::size_t start = 0;
-    while (start <= path.size() && !path.empty()) {
-        std::size_t dot = path.find('.', start);
-        if (dot == std::string::npos) dot = path.size();
-        segments.push_back(path.substr(start, dot - start));
-        start = dot + 1;
-    }
-    return segments;
 }
 
 // Where a closed offset popup waits, out of view.
@@ -243,7 +232,7 @@ void PopupManager::resolveExisting(const std::string& popup, const std::string& 
         watch += holder->ContextChanged.Connect(refresh);
         std::shared_ptr<engine::binding::Context> root = holder->Context();
         engine::binding::Context* at = root.get();
-        const auto segments = splitPath(path);
+        const auto segments = path.empty() ? std::vector<std::string>{} : engine::Split(path, '.');
         for (std::size_t i = 0; at && i < segments.size();) {
             const std::string segment = segments[i++];
             std::string step = segment;

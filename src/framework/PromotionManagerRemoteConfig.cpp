@@ -4,6 +4,7 @@
 
 #include "engine/Log.h"
 #include "engine/Numerics.h"
+#include "engine/Text.h"
 #include "framework/Constants.h"
 #include "framework/DataManager.h"
 #include "framework/SerializedSaveType.h"
@@ -16,19 +17,6 @@ constexpr double Min3dSeconds = 259200;
 constexpr double Min7dSeconds = 604800;
 constexpr double FifteenMinutes = 900;
 
-// Every piece between separators, empty ones too.
-std::vector<std::string> split(std::string_view text, char separator) {
-    std::vector<std::string> pieces;
-    std::size_t from = 0;
-    for (;;) {
-        const std::size_t at = text.find(separator, from);
-        pieces.emplace_back(text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
-        if (at == std::string_view::npos) break;
-        from = at + 1;
-    }
-    return pieces;
-}
-
 bool remoteFlag(std::string_view key) { return Constants::Instance().GetRemoteBool(key, true, false); }
 
 }  // namespace
@@ -37,7 +25,7 @@ const std::vector<std::string> PromotionManagerRemoteConfig::EMPTY_ARRAY;
 
 std::optional<PromotionManagerRemoteConfig::PromoDefinition> PromotionManagerRemoteConfig::createDefinitionFromString(
     std::string_view text) {
-    const auto fields = split(text, '-');
+    const auto fields = engine::Split(text, '-');
     PromoDefinition definition;
     const bool read = fields.size() == 4 && engine::num::TryParseInvariant(fields[0], definition.PromoStart) &&
                       engine::num::TryParseInvariant(fields[1], definition.PromoEnd) && !fields[2].empty() &&
@@ -63,12 +51,12 @@ const std::vector<PromotionManagerRemoteConfig::PromoDefinition>& PromotionManag
     if (version == constantsVersion) return userPromos;
     std::vector<PromoDefinition> promos;
     if (auto keys = remoteText("PromoDefinitions")) {
-        for (const auto& key : split(*keys, ',')) {
+        for (const auto& key : engine::Split(*keys, ',')) {
             if (key.empty()) continue;
             auto strings = remoteText(key);
             if (!strings) continue;
-            for (const auto& piece : split(*strings, ','))
-                if (auto definition = createDefinitionFromString(piece)) promos.push_back(std::move(*definition));
+            for (const auto& entry : engine::Split(*strings, ','))
+                if (auto definition = createDefinitionFromString(entry)) promos.push_back(std::move(*definition));
         }
     }
     userPromos = std::move(promos);

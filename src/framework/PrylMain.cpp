@@ -1,6 +1,7 @@
 #include "framework/PrylMain.h"
 
 #include "engine/Log.h"
+#include "engine/Text.h"
 #include "framework/DataManager.h"
 #include "framework/InfoPopupContext.h"
 #include "framework/PlatformServices.h"
@@ -55,8 +56,7 @@ void PrylMain<void>::ShowInfoPopup(InfoTypes infoType, const std::vector<std::st
         return;
     }
 
-    std::string eventName = name;
-    for (auto& c : eventName) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string eventName = engine::ToLower(name);
     if (args.empty()) {
         Tracking::TrackEvent(eventName);
     } else {

@@ -8,6 +8,7 @@
 #include "engine/Http.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
+#include "engine/Text.h"
 #include "framework/Constants.h"
 #include "framework/DataManager.h"
 #include "framework/DataModel.h"
@@ -24,11 +25,6 @@ namespace pryl {
 namespace {
 
 bool Contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
-
-std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 bool IsAbsoluteHttp(const std::string& address) {
     return address.rfind("http://", 0) == 0 || address.rfind("https://", 0) == 0;
@@ -112,7 +108,7 @@ void RemoteDataProvider::RefreshAddresses() const {
         if (IsAbsoluteHttp(liveUrl)) stageUrl = WithSlash(liveUrl);
         else engine::Log::Warning("RemoteDataProvider: LiveUrl is not an http or https address; cloud save is off");
     } else if (!SaveGatewayAddress.empty()) {
-        if (IsAbsoluteHttp(SaveGatewayAddress)) stageUrl = HostRoot(SaveGatewayAddress) + Lower(gameId) + "/";
+        if (IsAbsoluteHttp(SaveGatewayAddress)) stageUrl = HostRoot(SaveGatewayAddress) + engine::ToLower(gameId) + "/";
         else engine::Log::Warning("RemoteDataProvider: the save gateway is not an http or https address; cloud save is off");
     }
     authStageUrl.clear();

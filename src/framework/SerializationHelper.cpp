@@ -13,6 +13,7 @@
 
 #include "engine/Codecs.h"
 #include "engine/Engine.h"
+#include "engine/Text.h"
 
 namespace pryl {
 
@@ -53,8 +54,6 @@ private:
 bool IsBase64Char(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
 }
-
-bool IsTrimmedSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
 }  // namespace
 
@@ -157,8 +156,7 @@ std::optional<std::string> SerializationHelper::Unzip(std::string_view base64, s
 }
 
 bool SerializationHelper::IsBase64String(std::string_view s) {
-    while (!s.empty() && IsTrimmedSpace(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsTrimmedSpace(s.back())) s.remove_suffix(1);
+    s = engine::Trim(s);
     if (s.size() % 4 != 0) return false;
     std::size_t i = 0;
     while (i < s.size() && IsBase64Char(s[i])) ++i;

@@ -18,6 +18,7 @@
 #include "engine/Profile.h"
 #include "engine/ResetRegistry.h"
 #include "engine/Settings.h"
+#include "engine/Text.h"
 #include "framework/LocaHelper.h"
 #include "framework/RandomSource.h"
 
@@ -110,16 +111,10 @@ std::optional<std::int64_t> ToUnix(std::int64_t year, unsigned month, unsigned d
     return days * 86400 + h * 3600 + m * 60 + sec;
 }
 
-std::string_view TrimOws(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-}
-
 }  // namespace
 
 std::optional<std::int64_t> TembricTime::ParseHttpDate(std::string_view text, std::int64_t nowUnixSeconds) {
-    text = TrimOws(text);
+    text = engine::Trim(text, " \t");
     unsigned weekday = 0, day = 0, month = 0, year = 0, h = 0, m = 0, sec = 0;
 
     // IMF-fixdate: Sun, 06 Nov 1994 08:49:37 GMT

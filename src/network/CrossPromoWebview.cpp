@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/ResetRegistry.h"
+#include "engine/Text.h"
 #include "framework/DataManager.h"
 #include "framework/PopupManager.h"
 #include "framework/PrylMain.h"
@@ -28,12 +29,6 @@ void muteAudio(bool mute) {
     if (auto* platform = app() ? app()->PlatformManager() : nullptr) platform->MuteAudioSources(mute);
 }
 
-std::string lowered(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
 struct Origin {
     std::string Scheme, Host;
     int Port = 0;
@@ -45,7 +40,7 @@ std::optional<Origin> originOf(const std::string& url) {
     const auto schemeEnd = url.find("://");
     if (schemeEnd == std::string::npos || schemeEnd == 0) return std::nullopt;
     Origin origin;
-    origin.Scheme = lowered(url.substr(0, schemeEnd));
+    origin.Scheme = engine::ToLower(url.substr(0, schemeEnd));
     const auto start = schemeEnd + 3;
     const auto end = url.find_first_of("/?#", start);
     std::string authority = url.substr(start, end == std::string::npos ? std::string::npos : end - start);
@@ -58,7 +53,7 @@ std::optional<Origin> originOf(const std::string& url) {
         authority.erase(colon);
     }
     if (authority.empty()) return std::nullopt;
-    origin.Host = lowered(authority);
+    origin.Host = engine::ToLower(authority);
     if (port.empty()) {
         origin.Port = origin.Scheme == "https" ? 443 : origin.Scheme == "http" ? 80 : 0;
     } else {

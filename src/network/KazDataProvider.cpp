@@ -9,6 +9,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Text.h"
 #include "network/KazCampaignCache.h"
 #include "framework/kaz/KazEnvironment.h"
 #include "network/KazEventTracking.h"
@@ -116,16 +117,9 @@ std::shared_ptr<List> readList(std::string_view operation, const std::string& bo
     return std::make_shared<List>(std::move(list));
 }
 
-std::string_view trimmed(std::string_view text) {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-    return text;
-}
-
 template <class N>
 std::optional<N> readNumber(std::string_view text) {
-    text = trimmed(text);
+    text = engine::Trim(text, " \t\r\n");
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     N value{};
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);

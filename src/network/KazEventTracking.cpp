@@ -6,20 +6,13 @@
 
 #include "engine/Log.h"
 #include "engine/Numerics.h"
+#include "engine/Text.h"
 #include "framework/kaz/KazEnvironment.h"
 #include "sdk/Services.h"
 
 namespace kaz {
 
 namespace {
-
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-
-std::string_view trim(std::string_view text) {
-    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
-    return text;
-}
 
 const engine::Json* attribute(const KazTrackingEvent& event, const char* key) {
     if (!event.attributes) return nullptr;
@@ -62,7 +55,7 @@ bool KazEventTracking::IsTrackable(const std::string& eventName) {
         std::string_view rest = text;
         for (;;) {
             const auto comma = rest.find(',');
-            currentTrackableEvents.Set(std::string(trim(rest.substr(0, comma))), true);
+            currentTrackableEvents.Set(std::string(engine::Trim(rest.substr(0, comma))), true);
             if (comma == std::string_view::npos) break;
             rest.remove_prefix(comma + 1);
         }
@@ -73,7 +66,7 @@ bool KazEventTracking::IsTrackable(const std::string& eventName) {
         }
         engine::Log::Info("Updated trackable events list: " + joined);
     }
-    if (trim(text).empty() || currentTrackableEvents.Contains(eventName)) return true;
+    if (engine::Trim(text).empty() || currentTrackableEvents.Contains(eventName)) return true;
     engine::Log::Info("Event " + eventName + " is not in the trackable events list. Skipping.");
     return false;
 }

@@ -9,6 +9,7 @@
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
+#include "engine/Text.h"
 #include "framework/Constants.h"
 #include "framework/DataManager.h"
 #include "framework/PrylMain.h"
@@ -55,11 +56,6 @@ std::vector<std::shared_ptr<T>> readTable(const char* path) {
 
 pryl::PrylMain<>* app() { return pryl::PrylMain<>::Instance(); }
 KazManager* network() { return app() ? app()->KazManager() : nullptr; }
-
-std::string lowerCase(std::string text) {
-    for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 // The collections already granted, oldest first.
 std::vector<std::string> readLedger() {
@@ -114,7 +110,7 @@ std::optional<std::string> KazLeagueManager::GameUserId() const {
 
 std::string KazLeagueManager::GameId() const {
     if (!pryl::Constants::HasInstance()) return {};
-    return lowerCase(pryl::Constants::Instance().Get(pryl::Constants::Type::GamePrefix).value_or(""));
+    return engine::ToLower(pryl::Constants::Instance().Get(pryl::Constants::Type::GamePrefix).value_or(""));
 }
 
 std::shared_ptr<KazCampaign> KazLeagueManager::CurrentCampaign() const {

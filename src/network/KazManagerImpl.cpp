@@ -1,6 +1,7 @@
 #include "network/KazManagerImpl.h"
 
 #include "engine/GameObject.h"
+#include "engine/Text.h"
 #include "network/KazCampaignCache.h"
 
 #include <algorithm>
@@ -27,11 +28,6 @@
 namespace kaz {
 
 namespace {
-
-std::string lowerCase(std::string text) {
-    for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 pryl::PlatformManager* platformManager() {
     auto* main = pryl::PrylMain<>::Instance();
@@ -84,7 +80,7 @@ void KazManagerImpl::setUp() {
     std::optional<std::string> prefix;
     if (settings.HasKey("GamePrefix")) prefix = settings.GetString("GamePrefix");
     else prefix = pryl::Constants::Instance().GetRemoteString("GamePrefix", false, true);
-    gameId = lowerCase(prefix.value_or(""));
+    gameId = engine::ToLower(prefix.value_or(""));
 }
 
 void KazManagerImpl::Update(float) {

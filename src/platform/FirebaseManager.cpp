@@ -7,6 +7,7 @@
 
 #include "engine/Json.h"
 #include "engine/Log.h"
+#include "engine/Text.h"
 #include "framework/PromotionFacade.h"
 #include "framework/PrylMain.h"
 #include "framework/TembricTime.h"
@@ -61,20 +62,6 @@ std::string percentDecode(std::string_view text) {
         out += text[i];
     }
     return out;
-}
-
-std::vector<std::string_view> split(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
-    std::size_t from = 0;
-    for (;;) {
-        const std::size_t at = text.find(separator, from);
-        if (at == std::string_view::npos) {
-            parts.push_back(text.substr(from));
-            return parts;
-        }
-        parts.push_back(text.substr(from, at - from));
-        from = at + 1;
-    }
 }
 
 void reportException(const std::string& step, const std::exception& e) {
@@ -202,8 +189,8 @@ std::optional<std::string> FirebaseManager::QueryOf(const std::string& url) {
 std::optional<std::string> FirebaseManager::GetQueryParam(const std::string& uri, const std::string& key) {
     const auto query = QueryOf(uri);
     if (!query) return std::nullopt;
-    for (const auto piece : split(*query, '&')) {
-        const auto parts = split(piece, '=');
+    for (const auto pair : engine::SplitView(*query, '&')) {
+        const auto parts = engine::SplitView(pair, '=');
         if (parts.size() != 2) continue;
         if (parts[0] == key) return percentDecode(parts[1]);
     }

@@ -5,28 +5,18 @@
 #include <vector>
 
 #include "engine/Codecs.h"
+#include "engine/Text.h"
 
 namespace pryl {
 
 namespace {
-
-std::vector<std::string_view> split(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
-    std::size_t from = 0;
-    for (;;) {
-        const std::size_t at = text.find(separator, from);
-        parts.push_back(text.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
-        if (at == std::string_view::npos) return parts;
-        from = at + 1;
-    }
-}
 
 }  // namespace
 
 bool GppDecoder::ShouldRespectDoNotSell(const std::optional<std::string>& sectionIds,
                                         const std::optional<std::string>& gppString) {
     if (!sectionIds || sectionIds->empty() || !gppString || gppString->empty()) return false;
-    const auto ids = split(*sectionIds, ',');
+    const auto ids = engine::SplitView(*sectionIds, ',');
     std::size_t index = ids.size();
     for (std::size_t i = 0; i < ids.size(); ++i) {
         if (ids[i] == UsNationalSectionId) {
@@ -35,7 +25,7 @@ bool GppDecoder::ShouldRespectDoNotSell(const std::optional<std::string>& sectio
         }
     }
     if (index == ids.size()) return false;
-    const auto sections = split(*gppString, '~');
+    const auto sections = engine::SplitView(*gppString, '~');
     // Element 0 is the header.
     if (index + 1 >= sections.size()) return false;
 

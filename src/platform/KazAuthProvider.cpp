@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Profile.h"
 #include "engine/Settings.h"
+#include "engine/Text.h"
 #include "framework/PrylMain.h"
 #include "framework/SerializationHelper.h"
 #include "framework/kaz/KazManager.h"
@@ -43,18 +44,6 @@ std::optional<std::string> readFile(const fs::path& path, std::string& failure) 
         return std::nullopt;
     }
     return text.str();
-}
-
-std::vector<std::string> splitAtSemicolons(const std::string& text) {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t at = text.find(';', start);
-        fields.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos) break;
-        start = at + 1;
-    }
-    return fields;
 }
 
 }  // namespace
@@ -127,7 +116,7 @@ void KazAuthProvider::loadAccount() {
     if (!handOver.empty() && fs::exists(handOver, ec)) {
         std::string failure;
         if (auto text = readFile(handOver, failure)) {
-            const auto fields = splitAtSemicolons(*text);
+            const auto fields = engine::Split(*text, ';');
             if (fields.size() == 2 &&
                 fields[1] == SerializationHelper::Hash(fields[0], SerializationHelper::IntegritySalt()))
                 kazId = fields[0];
@@ -143,7 +132,7 @@ void KazAuthProvider::loadAccount() {
     kazAuthToken = std::nullopt;
     std::string failure;
     if (auto text = readFile(dataFile(ACCOUNT_AUTH_FILENAME), failure)) {
-        const auto fields = splitAtSemicolons(*text);
+        const auto fields = engine::Split(*text, ';');
         if (fields.size() == 2) {
             kazId = fields[0];
             kazAuthToken = fields[1];

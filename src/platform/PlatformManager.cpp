@@ -13,6 +13,7 @@
 #include "engine/Log.h"
 #include "engine/Profile.h"
 #include "engine/Settings.h"
+#include "engine/Text.h"
 #include "framework/Constants.h"
 #include "framework/DataManager.h"
 #include "framework/LocaHelper.h"
@@ -37,23 +38,6 @@ fs::path authDataPath() {
 
 // "Empty or "0" means none."
 bool isNoUser(const std::string& id) { return id.empty() || id == "0"; }
-
-std::vector<std::string> splitAtSemicolons(const std::string& text) {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t at = text.find(';', start);
-        fields.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos) break;
-        start = at + 1;
-    }
-    return fields;
-}
-
-std::string lowerCase(std::string text) {
-    for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 // The whole file through a temporary one and a rename, so a failure never
 // leaves half an identity behind. Answers the reason of a failure.
@@ -203,7 +187,7 @@ bool PlatformManager::readAuthFile(std::string& damage) {
     }
     std::ostringstream text;
     text << in.rdbuf();
-    const auto fields = splitAtSemicolons(text.str());
+    const auto fields = engine::Split(text.str(), ';');
     if (fields.size() < 2) damage = "the file holds no user id and token";
     else if (fields[0].empty() || fields[1].empty()) damage = "the file holds an empty user id or token";
     if (!damage.empty()) return false;
@@ -336,7 +320,7 @@ void PlatformManager::OnKazUserChanged(const std::shared_ptr<kaz::KazUser>& user
 engine::Routine PlatformManager::checkForOldSavegame(std::shared_ptr<kaz::KazUser> user) {
     if (!loggedIn) co_await engine::NextFrame{};
     // The network keeps the game prefix in lower case.
-    const std::string prefix = lowerCase(Constants::Instance().GetString(Constants::Type::GamePrefix).value_or(""));
+    const std::string prefix = engine::ToLower(Constants::Instance().GetString(Constants::Type::GamePrefix).value_or(""));
     bool listed = false;
     if (const auto* slots = user->gameUsers.Find(prefix)) {
         for (const auto& slot : *slots)

@@ -5,25 +5,18 @@
 
 #include "engine/Json.h"
 #include "engine/Numerics.h"
+#include "engine/Text.h"
 
 namespace sdk {
 
 namespace {
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r' || s.front() == '\n'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
-        s.remove_suffix(1);
-    return s;
-}
 
 }  // namespace
 
 std::optional<bool> RemoteConfigValue::AsBool() const {
     static constexpr std::array<std::string_view, 6> truths{"1", "true", "t", "yes", "y", "on"};
     static constexpr std::array<std::string_view, 6> falsehoods{"0", "false", "f", "no", "n", "off"};
-    std::string_view t = Trim(Text);
+    std::string_view t = engine::Trim(Text, " \t\r\n");
     for (auto w : truths)
         if (engine::EqualsIgnoreCase(t, w)) return true;
     for (auto w : falsehoods)

@@ -15,6 +15,7 @@
 #include "engine/Numerics.h"
 #include "engine/Routine.h"
 #include "engine/Settings.h"
+#include "engine/Text.h"
 #include "framework/Constants.h"
 #include "framework/DataManager.h"
 #include "framework/GameContext.h"
@@ -43,12 +44,6 @@ PlatformManager* platform() {
 }
 
 const char* trueFalse(bool value) { return value ? "True" : "False"; }
-
-std::string lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 // The translation, or the key itself when the table has none.
 std::string translated(const std::string& key) {
@@ -152,7 +147,7 @@ OptionsContext::OptionsContext(GameContext* parentContext, std::shared_ptr<GameS
     if (config) {
         const auto prefix = config->GetRemoteString("GamePrefix", false, false);
         if (prefix) {
-            for (const auto& link : readSocialLinks(lower(*prefix)))
+            for (const auto& link : readSocialLinks(engine::ToLower(*prefix)))
                 if (!link.Url.empty()) Socials.Add(std::make_shared<kaz::SocialLinkContext>(link));
         }
     }
@@ -197,7 +192,7 @@ std::string OptionsContext::PrivacyUrlFor(const std::string& language) const {
         {"portuguese", "PT"},
         {"russian", "RU"},
     }};
-    const std::string name = lower(language);
+    const std::string name = engine::ToLower(language);
     std::string anchor = "EN";
     for (const auto& [known, code] : anchors)
         if (name == known) anchor = code;
@@ -362,7 +357,7 @@ void OptionsContext::onContactSupport() {
         const auto listed = config->GetRemoteString("FAQLanguages", true, false);
         if (listed && listed->find(language) != std::string::npos) faqLanguage = language;
     }
-    WebviewUrl = baseWebsiteUrl + "/faq/" + lower(faqLanguage) +
+    WebviewUrl = baseWebsiteUrl + "/faq/" + engine::ToLower(faqLanguage) +
                  ".html?fromApp=" + PrivacyHelper::constructDeviceInfo(body);
     openPopup(PrivacyPolicyPopup);
 }

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "engine/Text.h"
 #include "framework/LocaHelper.h"
 #include "framework/TextFormat.h"
 #include "framework/kaz/KazJsonText.h"
@@ -17,13 +18,6 @@ std::optional<std::int64_t> wholeNumber(std::string_view text) {
     return value;
 }
 
-std::string lowered(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
 std::string formatUnix(std::int64_t seconds) {
     return pryl::TextFormat::FormatDateTime(pryl::LocaHelper::Culture(), seconds, "F");
 }
@@ -33,7 +27,7 @@ std::string formatUnix(std::int64_t seconds) {
 std::string KazUser::ToString() const { return json::Write(*this); }
 
 std::optional<KazGame> KazUser::GetNewestSavegame(std::string_view gameId) const {
-    const auto* slots = gameUsers.Find(lowered(gameId));
+    const auto* slots = gameUsers.Find(engine::ToLower(gameId));
     if (!slots || slots->empty()) return std::nullopt;
     const KazGame* newest = nullptr;
     std::optional<std::int64_t> newestTime;
@@ -50,7 +44,7 @@ std::optional<KazGame> KazUser::GetNewestSavegame(std::string_view gameId) const
 std::optional<std::string> KazUser::GetLastLoginForSavegame(std::string_view gameId,
                                                             const std::optional<std::string>& userId) const {
     if (!userId) return std::nullopt;
-    const auto* slots = gameUsers.Find(lowered(gameId));
+    const auto* slots = gameUsers.Find(engine::ToLower(gameId));
     if (!slots) return std::nullopt;
     for (const auto& slot : *slots)
         if (slot.id == userId) return slot.lastlogin ? FormatTimestamp(*slot.lastlogin) : std::nullopt;
