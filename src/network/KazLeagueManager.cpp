@@ -41,7 +41,8 @@ std::vector<std::shared_ptr<T>> readTable(const char* path) {
     std::vector<std::shared_ptr<T>> table;
     const auto text = engine::Assets::LoadText(path);
     if (!text) {
-        engine::Log::Warning(std::string("[League] No table ") + path + ": no league there");
+        // A game that ships no league tables plays without leagues: no fault.
+        engine::Log::Info(std::string("[League] No table ") + path + ": no league there");
         return table;
     }
     std::vector<T> rows;

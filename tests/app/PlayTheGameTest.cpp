@@ -166,6 +166,27 @@ TEST_F(PlayTheGame, TheBackKeyLeavesTheRegionThenAskedTwiceSavesAndQuits) {
     EXPECT_TRUE(fs::exists(Profile() / "files" / "save.dat"));
 }
 
+TEST_F(PlayTheGame, TheSpeedBoostPopupOpensAndCloses) {
+    const auto config = dir / "remote-config.json";
+    std::ofstream(config) << R"({"GlobalSpeedBoost": "true"})";
+    HostRun run = Play(
+        "wait 15\n"
+        "tap ActiveWorld.GlobalSpeedBoost.OpenGlobalSpeedBoostPopup\n"
+        "look\n"
+        "tap GlobalSpeedBoost.CloseGlobalSpeedBoostPopup\n"
+        "quit\n",
+        {"--remote-config", config.string()});
+    ASSERT_EQ(run.Status, 0) << run.Err << run.Out;
+    EXPECT_NE(run.Out.find("tapped ActiveWorld.GlobalSpeedBoost.OpenGlobalSpeedBoostPopup\n  opened GlobalSpeedBoost"),
+              std::string::npos)
+        << run.Out;
+    EXPECT_NE(run.Out.find("  GlobalSpeedBoost (top)\n"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("tapped GlobalSpeedBoost.CloseGlobalSpeedBoostPopup\n  closed GlobalSpeedBoost"),
+              std::string::npos)
+        << run.Out;
+    EXPECT_EQ(run.Err.find("is unknown"), std::string::npos) << run.Err;
+}
+
 TEST_F(PlayTheGame, AbsenceOptionsAreChecked) {
     HostRun notFast = Run({"--away", "3600", "--profile", Profile().string()});
 
