@@ -11,6 +11,10 @@ namespace engine::binding {
 
 class DataProvider : public engine::Component {
 public:
+    DataProvider() = default;
+    // A copy (Clone) has the settings a derived provider copies, no listeners.
+    DataProvider(const DataProvider& o) : engine::Component(o) {}
+
     std::any Value() const { return announcingNothing ? std::any() : CurrentValue(); }
     engine::Signal<> ValueChanged;
 
