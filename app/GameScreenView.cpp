@@ -30,6 +30,8 @@
 #include "game/screens/WorldContext.h"
 #include "game/Zone.h"
 #include "game/screens/ZoneContext.h"
+#include "game/screens/widgets/QelMoneySetter.h"
+#include "widgets/MoneyStringFormatter.h"
 #include "widgets/PopupViewHost.h"
 
 namespace qel::host {
@@ -45,14 +47,14 @@ std::string title(const MapInteractableContext& node) {
     return engine::Localization::Instance().Translate(key).value_or(key);
 }
 
+// Money and numbers as the game's widgets write them: the big-number text of
+// the money formatter, and rates as the counters write money (two decimals:
+// a tenth of a coin matters).
 std::string money(double value) {
-    return LocaHelper::AsExponentialString(value, true, LocaHelper::ExponentSystem::generic, false, 2, 0, true, false);
+    return pryl::MoneyStringFormatter::Format(value, true, LocaHelper::ExponentSystem::generic, false, false, 0);
 }
 
-// Rates are small numbers: a tenth of a coin matters.
-std::string rate(double value) {
-    return LocaHelper::AsExponentialString(value, true, LocaHelper::ExponentSystem::generic, false, 2, 0, false, false);
-}
+std::string rate(double value) { return QelMoneySetter::FormatMoney(value); }
 
 std::string number(double value) {
     // The game's texts write a plain number below one as a percentage; an
@@ -65,7 +67,7 @@ std::string number(double value) {
         if (out.back() == '.') out.pop_back();
         return out == "-0" ? "0" : out;
     }
-    return LocaHelper::AsExponentialString(value, false, LocaHelper::ExponentSystem::generic, false, 2, 0, true, false);
+    return pryl::MoneyStringFormatter::Format(value, false, LocaHelper::ExponentSystem::generic, false, false, 0);
 }
 
 std::string worldName(const WorldContext& world) { return title(world) + " (" + world.WorldId.Get() + ")"; }
