@@ -28,37 +28,37 @@ size_t characterLength(const std::string& text, size_t i) {
 }
 }  // namespace
 
-std::vector<std::string> RichTextSetter::TypingPieces(const std::string& text) {
+std::vector<std::string> RichTextSetter::TypingChunks(const std::string& text) {
     std::vector<std::string> result;
     size_t i = 0;
     while (i < text.size()) {
-        std::string piece;
+        std::string chunk;
         bool inTag = false;
         std::string last;
         do {
             const size_t n = characterLength(text, i);
             last = text.substr(i, n);
-            piece += last;
+            chunk += last;
             i += n;
             if (last == "<") inTag = true;
         } while (i < text.size() && (isWhiteSpace(last) || (inTag && last != ">")));
-        result.push_back(std::move(piece));
+        result.push_back(std::move(chunk));
     }
     return result;
 }
 
-std::string RichTextSetter::TypingStep(const std::vector<std::string>& pieces, int step) {
+std::string RichTextSetter::TypingStep(const std::vector<std::string>& chunks, int step) {
     const size_t k = static_cast<size_t>(step / 2);
     std::string shown;
-    for (size_t i = 0; i < k && i < pieces.size(); ++i) shown += pieces[i];
+    for (size_t i = 0; i < k && i < chunks.size(); ++i) shown += chunks[i];
     if (step % 2 == 0) {
         shown += Transparent;
-        for (size_t i = k; i < pieces.size(); ++i) shown += pieces[i];
+        for (size_t i = k; i < chunks.size(); ++i) shown += chunks[i];
     } else {
         shown += HalfTransparent;
-        if (k < pieces.size()) shown += pieces[k];
+        if (k < chunks.size()) shown += chunks[k];
         shown += Transparent;
-        for (size_t i = k + 1; i < pieces.size(); ++i) shown += pieces[i];
+        for (size_t i = k + 1; i < chunks.size(); ++i) shown += chunks[i];
     }
     return shown;
 }
@@ -105,19 +105,19 @@ void RichTextSetter::OnValueChanged(const std::string& text) {
     if (target.empty() || !l) return;
 
     l->SetText("");
-    pieces = TypingPieces(target);
+    chunks = TypingChunks(target);
     step = 0;
     const float h = SecondsPerCharacter * 0.5f;
     engine::Sequence sequence;
     auto stepOnce = [this] {
-        if (auto* lbl = label()) lbl->SetText(TypingStep(pieces, step));
+        if (auto* lbl = label()) lbl->SetText(TypingStep(chunks, step));
         ++step;
     };
-    for (size_t n = 1; n <= pieces.size(); ++n) {
+    for (size_t n = 1; n <= chunks.size(); ++n) {
         sequence.InsertCallback(h * static_cast<float>(2 * n - 1), stepOnce);
         sequence.InsertCallback(h * static_cast<float>(2 * n), stepOnce);
     }
-    sequence.InsertCallback(h * static_cast<float>(2 * pieces.size()), [this, target] {
+    sequence.InsertCallback(h * static_cast<float>(2 * chunks.size()), [this, target] {
         if (auto* lbl = label()) lbl->SetText(target);
         stopTyping();
     });

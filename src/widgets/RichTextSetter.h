@@ -4,11 +4,11 @@
 // at once or typed out character by character. A language switch translates
 // (and types) the current value again.
 //
-// Typing cuts the text into pieces: each visible character, with the white
-// space before it riding along, and each markup tag whole. Every piece shows
+// Typing cuts the text into chunks: each visible character, with the white
+// space before it riding along, and each markup tag whole. Every chunk shows
 // half-transparent, then opaque half a character time later; the text still
 // to come is laid out transparent from the first step on, so lines do not
-// reflow. The whole text stands after pieces x SecondsPerCharacter.
+// reflow. The whole text stands after chunks x SecondsPerCharacter.
 #include <string>
 #include <vector>
 
@@ -36,10 +36,10 @@ public:
     // Binds Data again, so the value is read anew.
     void ForceUpdate();
 
-    // The pieces a text is typed in.
-    static std::vector<std::string> TypingPieces(const std::string& text);
-    // What the label shows at typing step s of these pieces.
-    static std::string TypingStep(const std::vector<std::string>& pieces, int step);
+    // The chunks a text is typed in.
+    static std::vector<std::string> TypingChunks(const std::string& text);
+    // What the label shows at typing step s of these chunks.
+    static std::string TypingStep(const std::vector<std::string>& chunks, int step);
 
     std::unique_ptr<Component> Clone() const override { return engine::CloneOf(*this); }
 
@@ -53,7 +53,7 @@ private:
     std::string currentLanguage;
     std::string currentValue;
     engine::TweenHandle typing;
-    std::vector<std::string> pieces;
+    std::vector<std::string> chunks;
     int step = 0;
 };
 

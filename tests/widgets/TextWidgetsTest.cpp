@@ -1,4 +1,4 @@
-// Text widgets: typing a text out piece by piece, translated labels that
+// Text widgets: typing a text out chunk by chunk, translated labels that
 // follow a language switch, composite formats, big-number texts and the
 // floating text of a tapped button.
 #include <gtest/gtest.h>
@@ -34,7 +34,7 @@ namespace {
 
 using engine::binding::Binding;
 using pryl::RichTextSetter;
-using Pieces = std::vector<std::string>;
+using Chunks = std::vector<std::string>;
 
 // A value of any kind, as a loosely typed model could hold.
 struct LooseValue : engine::binding::Member {
@@ -107,7 +107,7 @@ protected:
 TEST(TypingTest, CutsATextIntoCharactersWithTheirLeadingSpaceAndWholeTags) {
     struct Case {
         const char* text;
-        Pieces pieces;
+        Chunks chunks;
     };
     const Case cases[] = {
         {"Hello world", {"H", "e", "l", "l", "o", " w", "o", "r", "l", "d"}},
@@ -118,11 +118,11 @@ TEST(TypingTest, CutsATextIntoCharactersWithTheirLeadingSpaceAndWholeTags) {
         {"x<b", {"x", "<b"}},  // an unclosed tag ends with the text
         {"", {}},
     };
-    for (const auto& c : cases) EXPECT_EQ(RichTextSetter::TypingPieces(c.text), c.pieces) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(RichTextSetter::TypingChunks(c.text), c.chunks) << c.text;
 }
 
-TEST(TypingTest, EachPieceShowsHalfTransparentThenOpaqueWithTheRestLaidOutTransparent) {
-    const Pieces abc{"A", "B", "C"};
+TEST(TypingTest, EachChunkShowsHalfTransparentThenOpaqueWithTheRestLaidOutTransparent) {
+    const Chunks abc{"A", "B", "C"};
     struct Case {
         int step;
         const char* shown;
@@ -138,12 +138,12 @@ TEST(TypingTest, EachPieceShowsHalfTransparentThenOpaqueWithTheRestLaidOutTransp
     for (const auto& c : cases) EXPECT_EQ(RichTextSetter::TypingStep(abc, c.step), c.shown) << c.step;
 }
 
-TEST_F(TextWidgetsTest, ATypedLabelShowsTheWholeTextAfterOneCharacterTimePerPiece) {
+TEST_F(TextWidgetsTest, ATypedLabelShowsTheWholeTextAfterOneCharacterTimePerChunk) {
     model->Text.Set("Hello <b>world</b>");
     Label("Text", 0.1f);
     h.Step(1, 0.001f);  // binds: the label is cleared and typing starts
     EXPECT_EQ(label->Text(), "");
-    // 12 pieces: H e l l o, " <b>", w o r l d, "</b>"; half a character time a step.
+    // 12 chunks: H e l l o, " <b>", w o r l d, "</b>"; half a character time a step.
     std::vector<std::string> seen;
     for (int i = 0; i < 24; ++i) {
         h.Step(1, 0.05f);
@@ -154,8 +154,8 @@ TEST_F(TextWidgetsTest, ATypedLabelShowsTheWholeTextAfterOneCharacterTimePerPiec
     EXPECT_EQ(seen[0], "<alpha=#00>Hello <b>world</b>");
     EXPECT_EQ(seen[1], "<alpha=#80>H<alpha=#00>ello <b>world</b>");
     EXPECT_EQ(seen[11], "Hello<alpha=#80> <b><alpha=#00>world</b>");
-    EXPECT_EQ(seen[22], "Hello <b>world<alpha=#00></b>");  // 1.15 s: the last piece is still on its way
-    EXPECT_EQ(seen[23], "Hello <b>world</b>");              // 1.2 s = 12 pieces x 0.1 s
+    EXPECT_EQ(seen[22], "Hello <b>world<alpha=#00></b>");  // 1.15 s: the last chunk is still on its way
+    EXPECT_EQ(seen[23], "Hello <b>world</b>");              // 1.2 s = 12 chunks x 0.1 s
     EXPECT_EQ(h.Engine().Tweens().Count(), 0u);
 }
 
