@@ -65,6 +65,10 @@ void DpCanvasScaler::HandleWorldCanvas() {
 }
 
 void DpCanvasScaler::HandleConstantPhysicalSize() {
+    // A screen that reports no pixels (a window being made or minimised) would
+    // give a factor of 0, and every length divided by it would be infinite:
+    // the last factor stays until the screen has a size again.
+    if (engine::Device::ScreenWidth() <= 0 || engine::Device::ScreenHeight() <= 0) return;
     float dpi = engine::Device::Dpi();
     if (dpi == 0) dpi = m_FallbackScreenDPI;
     const float inches = screenInch(dpi);

@@ -53,6 +53,7 @@ void UISafeArea::UpdateSafeArea(bool force) {
     if (std::isnan(xMin) || std::isnan(yMin) || std::isnan(xMax) || std::isnan(yMax)) return;
 
     const float s = DpCanvasScaler::CurrentScaleFactor();
+    if (!(s > 0)) return;
     const float width = static_cast<float>(engine::Device::ScreenWidth());
     const float height = static_cast<float>(engine::Device::ScreenHeight());
     engine::Vector2 min{xMin / s, yMin / s};

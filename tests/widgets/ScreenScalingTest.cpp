@@ -16,8 +16,10 @@
 #include "engine/ResetRegistry.h"
 #include "engine/Settings.h"
 #include "engine/Slider.h"
+#include "engine/Sprite.h"
 #include "support/FrameHarness.h"
 #include "support/TempProfile.h"
+#include "widgets/AspectImage.h"
 #include "widgets/DpCanvasScaler.h"
 #include "widgets/InputTracker.h"
 #include "widgets/UISafeArea.h"
@@ -107,6 +109,46 @@ TEST_F(ScaleFactorTest, WritesTheCanvasOnlyWhenTheFactorChanges) {
 
     root->GetComponent<DpCanvasScaler>()->Enabled = false;
     EXPECT_FLOAT_EQ(canvas->ScaleFactor(), 1);
+}
+
+TEST_F(ScaleFactorTest, AScreenWithoutPixelsKeepsTheLastFactor) {
+    Screen(1080, 2340, 420);
+    h_.Step(2);
+    engine::Device::SetScreenSize(0, 0);  // a window being made or minimised
+    h_.Step();
+    EXPECT_FLOAT_EQ(canvas->ScaleFactor(), 1.35f);
+    EXPECT_FLOAT_EQ(DpCanvasScaler::CurrentScaleFactor(), 1.35f);
+    engine::Device::SetScreenSize(2340, 1080);
+    h_.Step();
+    EXPECT_FLOAT_EQ(canvas->ScaleFactor(), 2.25f);
+}
+
+TEST(AspectImageTest, AsksForItsSpritesPixelsTimesTheLayoutFactorOrItsOwnSize) {
+    struct Case {
+        bool sprite;
+        float factor, width, height;
+        float preferredWidth, preferredHeight;
+    };
+    const Case cases[] = {
+        {true, 2, 0, 0, 80, 40},
+        {true, 0, 30, 10, 0, 0},  // the factor starts at 0: no room
+        {false, 2, 30, 10, 30, 10},
+        {false, 2, 0, 0, 0, 0},
+    };
+    testsupport::FrameHarness h;
+    for (const auto& c : cases) {
+        auto& image = h.Engine().CreateGameObject("Icon").AddComponent<pryl::AspectImage>();
+        if (c.sprite) {
+            auto sprite = std::make_shared<engine::Sprite>();
+            sprite->PixelRect = {0, 0, 40, 20};
+            image.Picture = sprite;
+        }
+        image.SetScaleFactor(c.factor);
+        image.Width = c.width;
+        image.Height = c.height;
+        EXPECT_FLOAT_EQ(image.PreferredWidth(), c.preferredWidth);
+        EXPECT_FLOAT_EQ(image.PreferredHeight(), c.preferredHeight);
+    }
 }
 
 TEST_F(ScaleFactorTest, NestedCanvasesAreLeftAlone) {

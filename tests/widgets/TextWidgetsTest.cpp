@@ -407,6 +407,18 @@ TEST_F(FloatingTextTest, ATapFloatsTheTextUpFromThePointerAndGivesItBack) {
     EXPECT_EQ(pool->FreeCount(), 1);
 }
 
+TEST_F(FloatingTextTest, ATextDestroyedOnItsWayIsNotReturned) {
+    model->Text.Set("+$5");
+    button->Click();
+    engine::GameObject* floating = pool->gameObject().Children().front();
+    h.Engine().Destroy(*floating);
+    h.Step(10, 0.1f);
+    EXPECT_EQ(pool->FreeCount(), 0);
+    EXPECT_EQ(h.Engine().Tweens().Count(), 0u);
+    button->Click();  // nothing left to float
+    EXPECT_EQ(pool->FreeCount(), 0);
+}
+
 TEST_F(FloatingTextTest, AnEmptyTextFloatsNothing) {
     model->Text.Set("");
     button->Click();
