@@ -30,6 +30,17 @@ protected:
     HostRun Play(const std::string& script) {
         return RunScript(script, {"--network", Backend.NetworkBaseUrl(), "--remote-config", (dir / "remote.json").string()});
     }
+    // From the shown hub: a fresh game (a second identity and slot), then the
+    // hub again, showing whether the second slot runs.
+    static inline const std::string FreshGameInASecondSlot =
+        "tap Kaz.OnNewSavegame\n"
+        "frames 2\n"
+        "tap GenericConfirm.OnConfirm\n"
+        "wait 30\n"
+        "tap OpenKaz\n"
+        "frames 3\n"
+        "show Kaz.SaveGames.Saves.1.IsCurrentSavegame\n";
+
     // Counts the text in the output.
     static std::size_t Count(const std::string& out, const std::string& text) {
         std::size_t n = 0;
@@ -66,13 +77,7 @@ TEST_F(PlayTheHub, LogInSeeTheRankJoinALeagueAndLoadASlotBack) {
         "wait 3\n"
         "tap Generic.ClosePopup\n"
         // A fresh game: a second identity and slot.
-        "tap Kaz.OnNewSavegame\n"
-        "frames 2\n"
-        "tap GenericConfirm.OnConfirm\n"
-        "wait 30\n"
-        "tap OpenKaz\n"
-        "frames 3\n"
-        "show Kaz.SaveGames.Saves.1.IsCurrentSavegame\n"
+        + FreshGameInASecondSlot +
         "look\n"
         // Back to the first slot.
         "tap Kaz.SaveGames.Saves.0.OnLoad\n"
@@ -120,13 +125,7 @@ TEST_F(PlayTheHub, WithUploadsRefusedTheSaveFailsAndLoadingAnotherSlotAsksFirst)
         "wait 30\n"
         "tap OpenKaz\n"
         "frames 3\n"
-        "tap Kaz.OnNewSavegame\n"
-        "frames 2\n"
-        "tap GenericConfirm.OnConfirm\n"
-        "wait 30\n"
-        "tap OpenKaz\n"
-        "frames 3\n"
-        "show Kaz.SaveGames.Saves.1.IsCurrentSavegame\n"
+        + FreshGameInASecondSlot +
         "tap Kaz.SaveGames.Saves.1.OnSave\n"
         "wait 3\n"
         "show Generic.Title\n"
