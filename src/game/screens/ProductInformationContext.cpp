@@ -87,13 +87,7 @@ void ProductInformationContext::findTargetZone() {
     auto* r = mapRoot();
     auto* world = r ? r->ActiveWorldScreen() : nullptr;
     if (!world || targetZoneName.empty()) return;
-    for (const auto& continent : world->Continents)
-        for (const auto& region : continent->Regions)
-            for (const auto& zone : region->Zones)
-                if (zone && zone->ZoneId.Get() == targetZoneName) {
-                    targetZone = zone;
-                    return;
-                }
+    if (auto zone = world->FindZone(targetZoneName)) targetZone = zone;
 }
 
 void ProductInformationContext::OnOpenTargetZone() {

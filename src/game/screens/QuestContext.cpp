@@ -222,13 +222,7 @@ void QuestContext::OpenQuestPopup() {
     auto* r = root();
     const auto world = r ? r->ActiveWorld.Get() : nullptr;
     if (!world || targetZoneName.empty()) return;
-    for (const auto& continent : world->Continents)
-        for (const auto& region : continent->Regions)
-            for (const auto& zone : region->Zones)
-                if (zone && zone->ZoneId.Get() == targetZoneName) {
-                    targetZone = zone;
-                    return;
-                }
+    if (auto zone = world->FindZone(targetZoneName)) targetZone = zone;
 }
 
 void QuestContext::BuildPath() {

@@ -232,6 +232,14 @@ void WorldContext::ForceUpdateAll() {
     }
 }
 
+std::shared_ptr<ZoneContext> WorldContext::FindZone(const std::string& zoneId) const {
+    for (const auto& continent : Continents)
+        for (const auto& region : continent->Regions)
+            for (const auto& zone : region->Zones)
+                if (zone && zone->ZoneId.Get() == zoneId) return zone;
+    return nullptr;
+}
+
 void WorldContext::SetIsNewUpdate(const std::optional<std::string>& newItemId) {
     for (const auto& continent : Continents) {
         continent->SetIsNew(newItemId);

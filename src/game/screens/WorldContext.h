@@ -111,6 +111,8 @@ public:
     void SwitchAnimation(std::function<void(bool)> callback, bool force);
     // Every continent, region and zone ticked once with 0 s, parents first.
     void ForceUpdateAll();
+    // The map's zone of this id; null when no zone has it.
+    std::shared_ptr<ZoneContext> FindZone(const std::string& zoneId) const;
     // Marks the node of this id as new and every other node not new.
     void SetIsNewUpdate(const std::optional<std::string>& newItemId);
     // The back key.
