@@ -79,7 +79,8 @@ std::string LoadOrMakeIdentifier() {
         std::ifstream in(path, std::ios::binary);
         std::string text;
         std::getline(in, text);
-        if (IsIdentifier(text)) return text;
+        // A copy: gcc 12 reads the move of a long string as an overflow (-Warray-bounds).
+        if (IsIdentifier(text)) return std::string(text);
         Log::Warning("Device: unreadable device identifier in " + path.string() + ", making a new one");
     }
     std::string id = NewIdentifier();

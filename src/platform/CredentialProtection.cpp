@@ -24,7 +24,8 @@ std::optional<std::string> installKey(bool create) {
     auto& shared = engine::Settings::Shared();
     if (shared.HasKey(CredentialProtection::KeySetting)) {
         auto key = engine::Base64Decode(shared.GetString(CredentialProtection::KeySetting));
-        if (key && key->size() == KeySize) return key;
+        // A copy: gcc 12 reads the move of a long string as an overflow (-Warray-bounds).
+        if (key && key->size() == KeySize) return *key;
         if (!create) return std::nullopt;
     }
     if (!create) return std::nullopt;

@@ -396,9 +396,12 @@ TEST_F(CampaignPopups, MissingPicturesKeepThePopupFromEverShowing) {
         h->Step(3);
         EXPECT_EQ(popup->IsReadyToPopup.Get(), c.Ready);
         EXPECT_EQ(Loaded, c.Ready ? std::vector<bool>{true} : std::vector<bool>{});
-        if (!c.Ready && std::string(c.Name) != "no button picture")
+        if (!c.Ready && std::string(c.Name) != "no button picture") {
             EXPECT_TRUE(h->Log.Contains(" could't be loaded."));
-        if (c.Ready) EXPECT_FALSE(popup->IsFrameActive.Get());
+        }
+        if (c.Ready) {
+            EXPECT_FALSE(popup->IsFrameActive.Get());
+        }
     }
 }
 

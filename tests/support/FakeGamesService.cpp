@@ -27,7 +27,7 @@ std::vector<std::string> FakeGamesService::Reports() const {
 }
 
 void FakeGamesService::Authenticate(bool interactive, AuthenticateCallback done) {
-    SignInCalls.push_back(interactive ? "Authenticate interactive" : "Authenticate silent");
+    SignInCalls.emplace_back(interactive ? "Authenticate interactive" : "Authenticate silent");
     Authentication.Reply([this, done = std::move(done)](const AuthAnswer& answer) {
         if (answer.Success) Authenticated = true;
         if (done) done(answer.Success, answer.Reason);
