@@ -45,6 +45,8 @@ const View GamePopups[] = {
     {.Name = "BuyItem", .Path = "BuyItem"},
     {.Name = "UseItem", .Path = "UseItem"},
     {.Name = "KazPopupProgress", .Path = "KazPopupProgress", .TickModel = false},
+    // The campaign popup; the root ticks it.
+    {.Name = "KazPopup", .Path = "KazPopup", .UseExistingContext = true, .TickModel = false},
     // The zone screen's popups; the zone ticks their models.
     {.Name = "BuildingPopup", .Path = "BuildingPopup", .TickModel = false},
     {.Name = "TradepostPopup", .Path = "TradepostPopup", .TickModel = false},

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "FakeKazBackend.h"
 #include "engine/Assets.h"
 #include "engine/Engine.h"
 #include "engine/Localization.h"
@@ -44,6 +45,10 @@ using kaz::KazPopupItemContext;
 using testsupport::FakeStoreSdk;
 using testsupport::StartupHarness;
 
+std::string Png(std::uint32_t width, std::uint32_t height) {
+    return kazbackend::FakeKazBackend::PicturePng(width, height);
+}
+
 constexpr std::int64_t Now = 1'700'000'000;
 
 constexpr const char* Definitions = R"({
@@ -66,16 +71,6 @@ constexpr const char* Definitions = R"({
   "BundleToken": {"Cost": {"Type": "Free", "Amount": 0},
                   "Results": [{"Type": "ActiveEventAnnouncementToken", "Amount": 1}]}
 })";
-
-// A PNG's signature and header chunk: enough for a texture of that size.
-std::string Png(std::uint32_t width, std::uint32_t height) {
-    std::string bytes("\x89PNG\r\n\x1a\n", 8);
-    bytes += std::string("\0\0\0\x0d", 4) + "IHDR";
-    for (std::uint32_t v : {width, height})
-        for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>((v >> shift) & 0xFF);
-    bytes += std::string("\x08\x06\0\0\0", 5);
-    return bytes;
-}
 
 class ScriptedAds : public pryl::IAdProvider {
 public:

@@ -245,4 +245,22 @@ TEST_F(FakeBackend, TheCloudSaveRoutesKeepTheNewestCopy) {
     EXPECT_EQ(upload(7, "wrong")->status, 403);
 }
 
+TEST_F(FakeBackend, ThePopupCampaignsPicturesAreServedByNameOnly) {
+    Backend.AddPopupCampaign("popup-1", "Timewarp1h");
+    const auto campaigns = Backend.Campaigns();
+    ASSERT_EQ(campaigns.size(), 1u);
+    EXPECT_EQ(campaigns[0].at("popupData").at("bundleReference"), "Timewarp1h");
+    EXPECT_EQ(campaigns[0].at("popupData").at("buttonImage"), Backend.PictureUrl("button"));
+
+    httplib::Client client("127.0.0.1", Backend.Port());
+    const auto picture = client.Get("/pictures/button.png");
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->status, 200);
+    EXPECT_EQ(picture->body, kazbackend::FakeKazBackend::PicturePng(64, 64));
+    for (const char* refused : {"/pictures/..%2Fsecret.png", "/pictures/a.b.png", "/pictures/button", "/pictures/.png"})
+        EXPECT_EQ(client.Get(refused)->status, 404) << refused;
+    Backend.Garbage("/pictures/button.png", 1);
+    EXPECT_EQ(client.Get("/pictures/button.png")->body.rfind("<html>", 0), 0u);
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <random>
 #include <sstream>
@@ -239,6 +240,38 @@ std::string FakeKazBackend::LeagueIdOf(const engine::Json& campaign) {
     return text(league, "objectiveId") + "_" + std::to_string(season);
 }
 
+std::string FakeKazBackend::PictureUrl(const std::string& name) const { return Url() + "/pictures/" + name + ".png"; }
+
+std::string FakeKazBackend::PicturePng(std::uint32_t width, std::uint32_t height) {
+    std::string bytes("\x89PNG\r\n\x1a\n", 8);
+    bytes += std::string("\0\0\0\x0d", 4) + "IHDR";
+    for (std::uint32_t v : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>((v >> shift) & 0xFF);
+    // Bit depth 8, colour type 6 (RGBA), then compression, filter, interlace.
+    bytes += std::string("\x08\x06\0\0\0", 5);
+    return bytes;
+}
+
+void FakeKazBackend::AddPopupCampaign(const std::string& hashId, const std::string& bundle, bool openByItself) {
+    const std::int64_t t = now();
+    AddCampaign({{"campaignHashId", hashId},
+                 {"campaignid", hashId},
+                 {"startTime", t - 60},
+                 {"endTime", t + 86400},
+                 {"campaignType", "Popup"},
+                 {"popupData",
+                  {{"settings", {{"openPopupAfterGameStarted", openByItself}, {"justOneTimeAvailable", true}}},
+                   {"title", "Offer of the day"},
+                   {"saleBadgeText", "-50%"},
+                   {"bundleReference", bundle},
+                   {"backgroundImage", PictureUrl("background")},
+                   {"frameImage", PictureUrl("frame")},
+                   {"timeLeftImage", PictureUrl("timeleft")},
+                   {"iconPanelImage", PictureUrl("iconpanel")},
+                   {"buttonImage", PictureUrl("button")},
+                   {"buttonIcon", PictureUrl("buttonicon")}}}});
+}
+
 void FakeKazBackend::SeedDemoContent() {
     const std::int64_t t = now();
     AddCampaign({{"campaignHashId", "news-welcome-1"},
@@ -269,6 +302,16 @@ void FakeKazBackend::SeedDemoContent() {
           {"storeUrl", "market://details?id=com.example.brask"}}}));
     AddLeagueRival("Boosts_1", "rival-1", "Mara", 120);
     AddLeagueRival("Boosts_1", "rival-2", "Olek", 40);
+}
+
+FakeKazBackend::Answer FakeKazBackend::picture(const std::string& file) const {
+    // Names of letters, digits, '-' and '_' only, then ".png".
+    const bool named = file.size() > 4 && file.compare(file.size() - 4, 4, ".png") == 0 &&
+                       std::all_of(file.begin(), file.end() - 4, [](unsigned char c) {
+                           return std::isalnum(c) || c == '-' || c == '_';
+                       });
+    if (!named) return Answer{404, engine::json::Dump(error("no such picture")), "application/json"};
+    return Answer{200, PicturePng(64, 64), "image/png"};
 }
 
 // ---- users ----------------------------------------------------------------------------------------------
@@ -400,6 +443,7 @@ FakeKazBackend::Answer FakeKazBackend::handle(const std::string& method, const s
     const engine::Json body = request.Json();
     const std::string network = options.NetworkPath;
     const std::string saves = "/" + options.GamePrefix + "/";
+    if (method == "GET" && path.rfind("/pictures/", 0) == 0) return picture(path.substr(10));
     if (method == "POST" && path == network + "/auth") return login(body);
     if (method == "POST" && path == network + "/addsavegame") return addGame(body);
     if (method == "POST" && path == network + "/updatesavegame") return updateGame(body);

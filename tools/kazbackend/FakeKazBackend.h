@@ -26,6 +26,7 @@
 //   PUT  /qel/save                  keeps the copy with the highest save count; answers it as
 //                                   "Savedata" when it is newer than the upload (the game adopts it)
 //   POST /live/index                generic authentication -> "{}"
+//   GET  /pictures/<name>.png       a small PNG picture (a campaign popup's pictures)
 // The authenticated network routes check kazAuthToken against the user (401
 // "auth error" otherwise); the save route checks the "userid" and
 // "gameauthtoken" headers (403 "auth error").
@@ -122,6 +123,14 @@ public:
     // A news item, a league season running now and another game to promote,
     // for trying the hub by hand.
     void SeedDemoContent();
+    // A popup campaign of single components running now (for a day) that
+    // sells the game's transaction `bundle`; its pictures are this back end's
+    // (call after Start: the addresses carry the port).
+    void AddPopupCampaign(const std::string& hashId, const std::string& bundle, bool openByItself = false);
+    // The address of a picture this back end serves.
+    std::string PictureUrl(const std::string& name) const;
+    // The bytes of a PNG picture of that size (its signature and header).
+    static std::string PicturePng(std::uint32_t width, std::uint32_t height);
     // The season id of a league campaign: objectiveId + "_" + seasonIdx.
     static std::string LeagueIdOf(const engine::Json& campaign);
 
@@ -195,6 +204,7 @@ private:
     void hang();
     Answer handle(const std::string& method, const std::string& path, const Request& request);
 
+    Answer picture(const std::string& file) const;
     Answer login(const engine::Json& body);
     Answer addGame(const engine::Json& body);
     Answer updateGame(const engine::Json& body);

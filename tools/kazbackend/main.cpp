@@ -28,6 +28,8 @@ std::string Usage() {
            "                        and 5000 reach the ranks 1 to 4)\n"
            "  --empty               no demo content (by default: a news item, a league season running\n"
            "                        now with two rivals, and another game of the maker)\n"
+           "  --popup TRANSACTION   a campaign popup running now that sells the game's transaction\n"
+           "                        (e.g. --popup Timewarp1h), with its pictures served here\n"
            "  --fail PATH=STATUS    every request on PATH answers STATUS (e.g. --fail /live/auth=503)\n"
            "  --hang PATH           requests on PATH never answer\n"
            "  --garbage PATH        requests on PATH answer an HTML page with status 200\n"
@@ -56,6 +58,7 @@ int main(int argc, char** argv) {
         int Status = 0;
     };
     std::vector<Scripted> scripted;
+    std::vector<std::string> popups;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         auto value = [&]() -> std::optional<std::string> {
@@ -85,6 +88,10 @@ int main(int argc, char** argv) {
                 return 2;
             }
             scripted.push_back({"fail", v->substr(0, eq), *status});
+        } else if (arg == "--popup") {
+            auto v = value();
+            if (!v || v->empty()) return 2;
+            popups.push_back(*v);
         } else if (arg == "--hang" || arg == "--garbage") {
             auto v = value();
             if (!v) return 2;
@@ -114,6 +121,8 @@ int main(int argc, char** argv) {
         std::cerr << "kaz-backend: " << error << "\n";
         return 1;
     }
+    // The pictures' addresses carry the port.
+    for (const auto& bundle : popups) backend.AddPopupCampaign("popup-" + bundle, bundle);
     std::cout << "kaz-backend: listening on " << backend.Url() << "\n"
               << "kaz-backend: play against it with: qel --network " << backend.NetworkBaseUrl() << std::endl;
     int signal = 0;
