@@ -20,6 +20,7 @@
 #include "framework/TembricTime.h"
 #include "network/KazCampaignCache.h"
 #include "network/KazContext.h"
+#include "network/KazPopupContext.h"
 #include "framework/kaz/LeagueManager.h"
 #include "platform/KazAuthProvider.h"
 #include "platform/PlatformManager.h"
@@ -75,6 +76,7 @@ void KazManagerImpl::setUp() {
     setUpDone = true;
     // The root's hub is the network's screen model.
     KazContext::InstallHubModels();
+    KazPopupContext::InstallPromotionPopups();
     kazDataProvider = &gameObject().GetOrAddComponent<KazDataProvider>();
     auto& settings = engine::Settings::Main();
     std::optional<std::string> prefix;

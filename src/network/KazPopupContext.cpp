@@ -137,6 +137,22 @@ void KazPopupContext::construct() {
     }
 }
 
+void KazPopupContext::InstallPromotionPopups() {
+    pryl::GameContext::Network().MakeRunningPromo =
+        [](pryl::GameContext& root, const pryl::GameContext::Campaigns& campaigns, std::function<void()> open,
+           std::function<void()> close) -> std::shared_ptr<pryl::UpdatedContext> {
+        ResourceGetter resources = [](const std::string& id) -> std::shared_ptr<pryl::ResourceDefinition> {
+            auto* main = pryl::PrylMain<>::Instance();
+            return main ? main->GetResourceDefinition(id) : nullptr;
+        };
+        auto feedback = [](const pryl::TransactionDefinition& definition) {
+            if (auto* main = pryl::PrylMain<>::Instance()) main->PurchaseFeedbackFunction(definition);
+        };
+        return std::make_shared<KazPopupContext>(&root, campaigns, std::move(resources), nullptr, std::move(feedback),
+                                                 nullptr, nullptr, std::move(open), std::move(close));
+    };
+}
+
 bool KazPopupContext::IsPopupCampaignActive(const Campaigns& campaigns) {
     const auto now = KazCampaign::Now();
     for (const auto& c : campaigns)

@@ -114,6 +114,12 @@ public:
     engine::binding::Command Collect{this, "Collect", [this] { collect(); }};
     engine::binding::Command PlayAd{this, "PlayAd", [this] { playAd(); }};
 
+    // Makes the framework root's popup of each running promotion a campaign
+    // popup (GameContext::Network().MakeRunningPromo): the one campaign, the
+    // root's open and close actions, the application's resource lookup and
+    // purchase feedback, no loaded callback.
+    static void InstallPromotionPopups();
+
     // Some campaign of the list is a popup campaign whose window holds now
     // (start <= now <= end, both ends inclusive).
     static bool IsPopupCampaignActive(const Campaigns& campaigns);

@@ -107,6 +107,7 @@ protected:
     }
     ~CampaignPopups() override {
         popupsMade.clear();
+        pryl::GameContext::Network() = {};
         root.reset();
         h.reset();
         sdk::TaskThreads::WaitIdle(5.0);
@@ -619,6 +620,26 @@ TEST_F(CampaignPopups, PopupGoneWhilePicturesAreOnTheirWayStopsItsRoutines) {
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     h->Step(3);
     EXPECT_TRUE(Loaded.empty());
+}
+
+TEST_F(CampaignPopups, RunningPromotionsGetCampaignPopupsThatOpenAndCloseThroughTheRoot) {
+    Start();
+    pryl::PopupViewHost::AddPopup(h->Popups, {.Name = "KazPopupProgress", .Path = "KazPopupProgress"});
+    KazPopupContext::InstallPromotionPopups();
+    const pryl::GameContext::Campaigns promos = {Campaign("promo-a", Components("BundleFree")),
+                                                 Campaign("promo-b", Components("BundlePremium"))};
+    root->OnRunningPromosChanged(&promos);
+    ASSERT_EQ(root->RunningPromos.size(), 2u);
+    auto popup = std::dynamic_pointer_cast<KazPopupContext>(root->RunningPromos[0]);
+    ASSERT_TRUE(popup);
+    ASSERT_TRUE(popup->ActiveCampaign);
+    EXPECT_EQ(popup->ActiveCampaign->campaignHashId, "promo-a") << "one campaign each";
+    popup->OpenKazPopup.Invoke();
+    EXPECT_TRUE(h->Popups.IsTopPopup(std::string("KazPopupProgress")));
+    popup->Collect.Invoke();
+    EXPECT_FALSE(h->Popups.IsAnyPopup("KazPopupProgress"));
+    EXPECT_EQ(Amount("Coin"), 3);
+    EXPECT_TRUE(Promotions().HadPromo("promo-a"));
 }
 
 // ---- rows ------------------------------------------------------------------------------
