@@ -13,15 +13,7 @@
 namespace {
 
 using testsupport::HostRun;
-
-// The value text printed by `show PATH`.
-std::string Shown(const std::string& out, const std::string& path) {
-    const std::string marker = path + " = ";
-    const std::size_t at = out.find(marker);
-    if (at == std::string::npos) return {};
-    const auto from = at + marker.size();
-    return out.substr(from, out.find('\n', from) - from);
-}
+using testsupport::Shown;
 
 class PlayTheCampaignPopup : public testsupport::HostProcessTest {
 protected:
@@ -64,12 +56,10 @@ TEST_F(PlayTheCampaignPopup, OpenTheOfferTakeItAndItIsNotOfferedAgain) {
     EXPECT_NE(first.Out.find("KazPopup (top)"), std::string::npos) << "the popup is open";
     EXPECT_NE(first.Out.find("tapped KazPopup.Collect\n  closed KazPopup"), std::string::npos) << first.Out;
     // The premium before and after the 50 the timewarp costs.
-    const auto before = first.Out.find("ActiveWorld.PremiumAmount = ");
-    const auto after = first.Out.rfind("ActiveWorld.PremiumAmount = ");
-    ASSERT_NE(before, after);
-    const int premiumBefore = std::stoi(first.Out.substr(before + 28));
-    const int premiumAfter = std::stoi(first.Out.substr(after + 28));
-    EXPECT_EQ(premiumBefore - premiumAfter, 50);
+    const std::string before = Shown(first.Out, "ActiveWorld.PremiumAmount", 0);
+    const std::string after = Shown(first.Out, "ActiveWorld.PremiumAmount", 1);
+    ASSERT_FALSE(before.empty() || after.empty());
+    EXPECT_EQ(std::stoi(before) - std::stoi(after), 50);
     EXPECT_EQ(first.Out.find("KazPopupAvailable = true", first.Out.find("tapped KazPopup.Collect")), std::string::npos)
         << "a one-time offer that has been taken is no longer offered";
     EXPECT_EQ(backend.RequestCount("/pictures/background.png"), 1u);

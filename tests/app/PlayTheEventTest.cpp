@@ -21,16 +21,7 @@
 namespace {
 
 using testsupport::HostRun;
-
-// The value text printed by the n-th `show PATH` (0: the first).
-std::string Shown(const std::string& out, const std::string& path, int n = 0) {
-    const std::string marker = path + " = ";
-    std::size_t at = out.find(marker);
-    for (int i = 0; i < n && at != std::string::npos; ++i) at = out.find(marker, at + 1);
-    if (at == std::string::npos) return {};
-    const auto from = at + marker.size();
-    return out.substr(from, out.find('\n', from) - from);
-}
+using testsupport::Shown;
 
 class PlayTheEvent : public testsupport::HostProcessTest {
 protected:

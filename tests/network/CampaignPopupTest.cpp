@@ -238,6 +238,22 @@ TEST_F(CampaignPopups, WithoutRunningCampaignNothingLoadsAndEveryFrameSaysNo) {
     EXPECT_TRUE(pictures.Requests().empty());
 }
 
+TEST_F(CampaignPopups, CopyIsBuiltAgainFromTheSameArguments) {
+    Start();
+    auto popup = Make({Campaign("copy", Components("BundleFree"))});
+    ASSERT_TRUE(Load(*popup));
+    Loaded.clear();
+    auto copy = std::make_shared<KazPopupContext>(*popup);
+    popupsMade.push_back(copy);
+    EXPECT_EQ(copy->ActiveCampaign, popup->ActiveCampaign);
+    EXPECT_FALSE(copy->IsReadyToPopup.Get()) << "its own pictures are still on their way";
+    ASSERT_TRUE(Load(*copy));
+    EXPECT_EQ(Loaded, std::vector<bool>{true}) << "the owner's loaded callback hears from the copy";
+    EXPECT_TRUE(copy->IsFrameActive.Get());
+    copy->Collect.Invoke();
+    EXPECT_EQ(Feedback, std::vector<std::string>{"BundleFree"});
+}
+
 // ---- website mode -------------------------------------------------------------------------
 
 TEST_F(CampaignPopups, WebsiteAddressGetsTheIdsEscapedAndTheAdIdOnlyWithConsent) {

@@ -38,6 +38,15 @@ std::string ReadWholeFile(const fs::path& path) {
     return s.str();
 }
 
+std::string Shown(const std::string& out, const std::string& path, int n) {
+    const std::string marker = path + " = ";
+    std::size_t at = out.find(marker);
+    for (int i = 0; i < n && at != std::string::npos; ++i) at = out.find(marker, at + 1);
+    if (at == std::string::npos) return {};
+    const auto from = at + marker.size();
+    return out.substr(from, out.find('\n', from) - from);
+}
+
 void HostProcessTest::SetUp() {
     std::string pattern = (fs::temp_directory_path() / "qel-host-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);

@@ -22,6 +22,9 @@ struct HostRun {
 };
 
 std::string ReadWholeFile(const std::filesystem::path& path);
+// The value text printed by the n-th `show PATH` of a run's output (0: the
+// first); empty when there is none.
+std::string Shown(const std::string& out, const std::string& path, int n = 0);
 
 class HostProcessTest : public ::testing::Test {
 protected:
