@@ -44,7 +44,7 @@ using pryl::LocaHelper;
 std::string title(const MapInteractableContext& node) {
     const std::string& key = node.Title.Get();
     if (key.empty()) return node.ObjectId.value_or("?");
-    return engine::Localization::Instance().Translate(key).value_or(key);
+    return pryl::LocaHelper::TranslateOrKey(key);
 }
 
 // Money and numbers as the game's widgets write them: the big-number text of
@@ -87,7 +87,7 @@ std::string marks(const MapInteractableContext& node) {
 
 std::string text(const std::string& key) {
     if (key.empty()) return "?";
-    return engine::Localization::Instance().Translate(key).value_or(key);
+    return pryl::LocaHelper::TranslateOrKey(key);
 }
 
 // A sell factor: "1.4", "2.25".

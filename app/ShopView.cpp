@@ -9,6 +9,7 @@
 #include "engine/Numerics.h"
 #include "engine/binding/Context.h"
 #include "engine/binding/Inspector.h"
+#include "framework/LocaHelper.h"
 #include "game/screens/ShopInventoryHolderContext.h"
 #include "widgets/IAPBoxContext.h"
 #include "widgets/InventoryItemContext.h"
@@ -20,9 +21,7 @@ namespace {
 using engine::binding::Context;
 using engine::binding::MemberKind;
 
-std::string translated(const std::string& key) { return engine::Localization::Instance().Translate(key).value_or(key); }
-
-std::string number(double value) { return engine::num::FormatInvariant(value); }
+std::string plainNumber(double value) { return engine::num::FormatInvariant(value); }
 
 // A store price as plain text: its rich text writes the cents raised
 // ("$1<sup><size=+4>99</size></sup>" is "$1.99").
@@ -66,12 +65,12 @@ void row(std::ostringstream& out, const std::string& label, const Context& model
         const auto it = tree.find(key);
         return it != tree.end() && it->is_boolean() && it->get<bool>();
     };
-    out << "    " << label << ": " << (text("Title").empty() ? "?" : translated(text("Title")));
+    out << "    " << label << ": " << (text("Title").empty() ? "?" : pryl::LocaHelper::TranslateOrKey(text("Title")));
     for (const char* price : {"PriceRLMString", "RlmPrice", "RlmPriceText"})
         if (!text(price).empty()) out << "  " << plainPrice(text(price)) << " (real money)";
     for (const char* premium : {"Price", "PremiumPrice"})
-        if (const auto p = value(premium); p && *p > 0 && text("RlmPrice").empty()) out << "  " << number(*p) << " premium";
-    if (const auto amount = value("Amount")) out << "  owned " << number(*amount);
+        if (const auto p = value(premium); p && *p > 0 && text("RlmPrice").empty()) out << "  " << plainNumber(*p) << " premium";
+    if (const auto amount = value("Amount")) out << "  owned " << plainNumber(*amount);
     if (flag("Bought")) out << "  bought";
     if (tree.contains("CanClaim")) out << (flag("CanClaim") ? "  free now" : "  not yet");
     if (!text("TimeLeft").empty()) out << "  ends in " << text("TimeLeft");
@@ -82,8 +81,8 @@ void premiumPacks(std::ostringstream& out, const pryl::IAPBoxContext& box, const
                   const char* command) {
     for (std::size_t i = 0; i < box.Iaps.size(); ++i) {
         const auto& pack = *box.Iaps[i];
-        out << "      " << i << "  +" << number(pack.ResourceValue.Get()) << " premium";
-        if (pack.PremiumSaleAvailable.Get()) out << " +" << number(pack.SaleValue.Get()) << " on sale";
+        out << "      " << i << "  +" << plainNumber(pack.ResourceValue.Get()) << " premium";
+        if (pack.PremiumSaleAvailable.Get()) out << " +" << plainNumber(pack.SaleValue.Get()) << " on sale";
         out << "  " << (pack.RlmPriceText.Get().empty() ? "(no store price)" : plainPrice(pack.RlmPriceText.Get()))
             << "  (tap " << path << ".Iaps." << i << "." << command << ")\n";
     }
@@ -140,7 +139,7 @@ void holder(std::ostringstream& out, const std::string& popup, const display::Sh
             h.Inventory.Get().get(), popup + ".Inventory",
             [&](const pryl::InventoryItemContext& item, const std::string& path) {
                 any = true;
-                out << "    " << translated(item.Title.Get()) << "  owned " << item.Amount.Get() << "  (use: tap "
+                out << "    " << pryl::LocaHelper::TranslateOrKey(item.Title.Get()) << "  owned " << item.Amount.Get() << "  (use: tap "
                     << path << ".OnUse)\n";
             });
         if (!any) out << "    the inventory is empty\n";
@@ -156,10 +155,10 @@ bool ShopView::Render(std::ostringstream& out, const std::string& popup, const C
         return true;
     }
     if (const auto* box = dynamic_cast<const pryl::IAPBoxContext*>(&model)) {
-        out << "    premium: " << number(box->CurrentAmount.Get()) << " owned, " << number(box->NeededAmount.Get())
+        out << "    premium: " << plainNumber(box->CurrentAmount.Get()) << " owned, " << plainNumber(box->NeededAmount.Get())
             << " needed";
         if (box->PremiumSaleAvailable.Get())
-            out << "  sale " << translated(box->PremiumSaleName.Get()) << " +" << box->PremiumSaleAmount.Get() << "%";
+            out << "  sale " << pryl::LocaHelper::TranslateOrKey(box->PremiumSaleName.Get()) << " +" << box->PremiumSaleAmount.Get() << "%";
         out << "  close: tap " << popup << ".OnClose\n";
         premiumPacks(out, *box, popup, "OnClickIapBox");
         return true;

@@ -7,6 +7,7 @@
 #include "ContextWalk.h"
 #include "engine/Localization.h"
 #include "engine/binding/Context.h"
+#include "framework/LocaHelper.h"
 #include "framework/PopupManager.h"
 #include "game/QelGame.h"
 #include "game/QelGameSave.h"
@@ -38,8 +39,6 @@ const std::string Forest = "World0_Region0_Zone0";
 const std::string ForestRegion = "World0_Region0";
 const std::string Lumberjack = "World0_Region0_Lumberjack";
 const std::string Hunter = "World0_Region0_Hunter";
-
-std::string translated(const std::string& key) { return engine::Localization::Instance().Translate(key).value_or(key); }
 
 // The path below `base` of the first context (depth first, in member order)
 // that `match` accepts; nullopt when none.
@@ -134,7 +133,7 @@ std::string Guide::quest() const {
     if (!quest) return "wait for the quest";
     if (quest->CanClaim.Get()) return tap("ActiveWorld.Quest.OnClaim");
     std::ostringstream text;
-    text << "make " << translated(quest->ProductString.Get()) << " for the quest ("
+    text << "make " << pryl::LocaHelper::TranslateOrKey(quest->ProductString.Get()) << " for the quest ("
          << static_cast<int>(quest->Progress.Get()) << "% of " << quest->ProductRequirementAmount.Get()
          << "), then " << tap("ActiveWorld.Quest.OnClaim");
     return text.str();
@@ -273,8 +272,8 @@ std::string TutorialGuide::Render(const QelGameContext& root) {
     const std::string* task = TutorialContext::ProgressText(step);
     std::ostringstream out;
     out << "Tutorial step " << step << " of " << TutorialContext::FinishedStep << ": ";
-    if (!key.empty()) out << translated(key);
-    else if (task) out << translated(*task);
+    if (!key.empty()) out << pryl::LocaHelper::TranslateOrKey(key);
+    else if (task) out << pryl::LocaHelper::TranslateOrKey(*task);
     else out << "(no hint at this step)";
     if (!key.empty() && !tutorial->TutorialDisplayed.Get()) out << "  (hint not shown here)";
     out << "\n";

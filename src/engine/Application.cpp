@@ -24,7 +24,7 @@ std::mutex& AppMutex() {
     static std::mutex m;
     return m;
 }
-ApplicationState& State() {
+ApplicationState& applicationState() {
     static ApplicationState s;
     return s;
 }
@@ -33,7 +33,7 @@ void Record(ApplicationRequest kind, std::string value) {
     ApplicationRecord record{kind, std::move(value)};
     {
         std::lock_guard lock(AppMutex());
-        State().Records.push_back(record);
+        applicationState().Records.push_back(record);
     }
     Application::Requests().Emit(record);
 }
@@ -94,74 +94,74 @@ void Application::Quit() { Quit(0); }
 void Application::Quit(int exitStatus) {
     {
         std::lock_guard lock(AppMutex());
-        State().QuitRequested = true;
-        if (exitStatus != 0) State().ExitStatus = exitStatus;
+        applicationState().QuitRequested = true;
+        if (exitStatus != 0) applicationState().ExitStatus = exitStatus;
     }
     Record(ApplicationRequest::Quit, {});
 }
 
 int Application::ExitStatus() {
     std::lock_guard lock(AppMutex());
-    return State().ExitStatus;
+    return applicationState().ExitStatus;
 }
 
 bool Application::QuitRequested() {
     std::lock_guard lock(AppMutex());
-    return State().QuitRequested;
+    return applicationState().QuitRequested;
 }
 
 void Application::SetTargetFrameRate(int framesPerSecond) {
     {
         std::lock_guard lock(AppMutex());
-        State().TargetFrameRate = framesPerSecond;
+        applicationState().TargetFrameRate = framesPerSecond;
     }
     Record(ApplicationRequest::SetTargetFrameRate, std::to_string(framesPerSecond));
 }
 
 int Application::TargetFrameRate() {
     std::lock_guard lock(AppMutex());
-    return State().TargetFrameRate;
+    return applicationState().TargetFrameRate;
 }
 
 void Application::SetClipboard(std::string_view text) {
     {
         std::lock_guard lock(AppMutex());
-        State().Clipboard = std::string(text);
+        applicationState().Clipboard = std::string(text);
     }
     Record(ApplicationRequest::SetClipboard, std::string(text));
 }
 
 std::string Application::Clipboard() {
     std::lock_guard lock(AppMutex());
-    return State().Clipboard;
+    return applicationState().Clipboard;
 }
 
 void Application::RequestNotificationPermission() {
     {
         std::lock_guard lock(AppMutex());
-        State().HasPermission = State().PermissionAnswer;
+        applicationState().HasPermission = applicationState().PermissionAnswer;
     }
     Record(ApplicationRequest::RequestNotificationPermission, {});
 }
 
 bool Application::HasNotificationPermission() {
     std::lock_guard lock(AppMutex());
-    return State().HasPermission;
+    return applicationState().HasPermission;
 }
 
 void Application::SetNotificationPermissionAnswer(bool granted) {
     std::lock_guard lock(AppMutex());
-    State().PermissionAnswer = granted;
+    applicationState().PermissionAnswer = granted;
 }
 
 std::vector<ApplicationRecord> Application::Recorded() {
     std::lock_guard lock(AppMutex());
-    return State().Records;
+    return applicationState().Records;
 }
 
 void Application::ClearRecorded() {
     std::lock_guard lock(AppMutex());
-    State().Records.clear();
+    applicationState().Records.clear();
 }
 
 Signal<const ApplicationRecord&>& Application::Requests() {
@@ -216,12 +216,12 @@ std::string Application::MailtoUrl(std::string_view to, std::string_view subject
 
 void Application::Reset() {
     std::lock_guard lock(AppMutex());
-    State() = ApplicationState{};
+    applicationState() = ApplicationState{};
 }
 
 }  // namespace engine
 
 namespace {
 // Back to a fresh run's state (tests, between cases).
-const bool registeredReset = engine::ResetRegistry::Add("Application", [] { engine::Application::Reset(); });
+const bool registeredApplicationReset = engine::ResetRegistry::Add("Application", [] { engine::Application::Reset(); });
 }  // namespace

@@ -27,7 +27,7 @@ std::mutex& AssetMutex() {
     static std::mutex m;
     return m;
 }
-AssetState& State() {
+AssetState& assetState() {
     static AssetState s;
     return s;
 }
@@ -72,13 +72,13 @@ fs::path FileOf(const fs::path& root, std::string_view name) {
 
 void Assets::SetRoot(fs::path dir) {
     std::lock_guard lock(AssetMutex());
-    State().Root = std::move(dir);
+    assetState().Root = std::move(dir);
     ++generation;
 }
 
 fs::path Assets::Root() {
     std::lock_guard lock(AssetMutex());
-    return State().Root;
+    return assetState().Root;
 }
 
 std::optional<std::string> Assets::LoadText(std::string_view name) {
@@ -86,8 +86,8 @@ std::optional<std::string> Assets::LoadText(std::string_view name) {
     fs::path path;
     {
         std::lock_guard lock(AssetMutex());
-        if (const auto* o = State().Overrides.Find(name)) return *o;
-        path = FileOf(State().Root, name);
+        if (const auto* o = assetState().Overrides.Find(name)) return *o;
+        path = FileOf(assetState().Root, name);
     }
     if (path.empty()) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
@@ -105,8 +105,8 @@ std::optional<std::string> Assets::LoadText(std::string_view name) {
 bool Assets::Exists(std::string_view name) {
     if (!CheckName(name)) return false;
     std::lock_guard lock(AssetMutex());
-    if (const auto* o = State().Overrides.Find(name)) return o->has_value();
-    return !FileOf(State().Root, name).empty();
+    if (const auto* o = assetState().Overrides.Find(name)) return o->has_value();
+    return !FileOf(assetState().Root, name).empty();
 }
 
 std::vector<std::string> Assets::List(std::string_view folder) {
@@ -121,8 +121,8 @@ std::vector<std::string> Assets::List(std::string_view folder) {
         if (std::find(names.begin(), names.end(), n) == names.end()) names.push_back(n);
     };
     std::error_code ec;
-    fs::path dir = State().Root / prefix;
-    if (!State().Root.empty() && fs::is_directory(dir, ec)) {
+    fs::path dir = assetState().Root / prefix;
+    if (!assetState().Root.empty() && fs::is_directory(dir, ec)) {
         for (auto& entry : fs::directory_iterator(dir, ec)) {
             if (!entry.is_regular_file(ec)) continue;
             auto ext = entry.path().extension().string();
@@ -130,7 +130,7 @@ std::vector<std::string> Assets::List(std::string_view folder) {
             add(prefix + entry.path().stem().string());
         }
     }
-    for (auto& [name, text] : State().Overrides) {
+    for (auto& [name, text] : assetState().Overrides) {
         if (name.rfind(prefix, 0) != 0 || name.find('/', prefix.size()) != std::string::npos) continue;
         if (text) add(name);
         else names.erase(std::remove(names.begin(), names.end(), name), names.end());
@@ -142,20 +142,20 @@ std::vector<std::string> Assets::List(std::string_view folder) {
 void Assets::Override(std::string_view name, std::string text) {
     if (!CheckName(name)) return;
     std::lock_guard lock(AssetMutex());
-    State().Overrides.Set(std::string(name), std::move(text));
+    assetState().Overrides.Set(std::string(name), std::move(text));
     ++generation;
 }
 
 void Assets::OverrideMissing(std::string_view name) {
     if (!CheckName(name)) return;
     std::lock_guard lock(AssetMutex());
-    State().Overrides.Set(std::string(name), std::nullopt);
+    assetState().Overrides.Set(std::string(name), std::nullopt);
     ++generation;
 }
 
 void Assets::ClearOverrides() {
     std::lock_guard lock(AssetMutex());
-    State().Overrides.Clear();
+    assetState().Overrides.Clear();
     ++generation;
 }
 
@@ -165,5 +165,5 @@ std::uint64_t Assets::Generation() { return generation.load(); }
 
 namespace {
 // Back to a fresh run's state (tests, between cases).
-const bool registeredReset = engine::ResetRegistry::Add("Assets.Overrides", [] { engine::Assets::ClearOverrides(); });
+const bool registeredAssetsReset = engine::ResetRegistry::Add("Assets.Overrides", [] { engine::Assets::ClearOverrides(); });
 }  // namespace

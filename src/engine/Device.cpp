@@ -40,7 +40,7 @@ std::mutex& DeviceMutex() {
     static std::mutex m;
     return m;
 }
-DeviceState& State() {
+DeviceState& deviceState() {
     static DeviceState s;
     return s;
 }
@@ -98,12 +98,12 @@ std::string LoadOrMakeIdentifier() {
 template <class T>
 T Read(T DeviceState::*member) {
     std::lock_guard lock(DeviceMutex());
-    return State().*member;
+    return deviceState().*member;
 }
 template <class T>
 void Write(T DeviceState::*member, T value) {
     std::lock_guard lock(DeviceMutex());
-    State().*member = std::move(value);
+    deviceState().*member = std::move(value);
 }
 
 }  // namespace
@@ -121,8 +121,8 @@ int Device::ScreenWidth() { return Read(&DeviceState::ScreenWidth); }
 int Device::ScreenHeight() { return Read(&DeviceState::ScreenHeight); }
 void Device::SetScreenSize(int width, int height) {
     std::lock_guard lock(DeviceMutex());
-    State().ScreenWidth = width;
-    State().ScreenHeight = height;
+    deviceState().ScreenWidth = width;
+    deviceState().ScreenHeight = height;
 }
 float Device::Dpi() { return Read(&DeviceState::Dpi); }
 void Device::SetDpi(float value) { Write(&DeviceState::Dpi, value); }
@@ -134,7 +134,7 @@ void Device::SetSystemLanguage(std::string value) { Write(&DeviceState::SystemLa
 
 std::string Device::DeviceUniqueIdentifier() {
     std::lock_guard lock(DeviceMutex());
-    auto& s = State();
+    auto& s = deviceState();
     std::uint64_t generation = Profile::Generation();
     if (!s.IdentifierSet || (s.IdentifierGeneration != 0 && s.IdentifierGeneration != generation)) {
         s.Identifier = LoadOrMakeIdentifier();
@@ -146,7 +146,7 @@ std::string Device::DeviceUniqueIdentifier() {
 
 void Device::SetDeviceUniqueIdentifier(std::string value) {
     std::lock_guard lock(DeviceMutex());
-    auto& s = State();
+    auto& s = deviceState();
     s.Identifier = std::move(value);
     s.IdentifierGeneration = 0;
     s.IdentifierSet = true;
@@ -159,7 +159,7 @@ void Device::SetAppVersion(std::string value) { Write(&DeviceState::AppVersion, 
 
 void Device::Reset() {
     std::lock_guard lock(DeviceMutex());
-    State() = DeviceState{};
+    deviceState() = DeviceState{};
 }
 
 }  // namespace engine

@@ -23,7 +23,7 @@ struct HookState {
     bool Stopped = false;
 };
 
-HookState& State() {
+HookState& hookState() {
     static HookState state;
     return state;
 }
@@ -38,7 +38,7 @@ FileStatus Refused(const fs::path& path) {
 
 // What the hook says about one operation.
 Files::Injection Ask(Files::Op op, const fs::path& path) {
-    auto& state = State();
+    auto& state = hookState();
     std::lock_guard lock(state.Mutex);
     if (state.Stopped) return {Files::Fault::Crash, ECANCELED};
     if (!state.Hook) return {};
@@ -113,7 +113,7 @@ std::string_view Files::Name(Op op) {
 }
 
 void Files::SetFaultHook(FaultHook hook) {
-    auto& state = State();
+    auto& state = hookState();
     std::lock_guard lock(state.Mutex);
     state.Hook = std::move(hook);
     state.Stopped = false;

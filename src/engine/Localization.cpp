@@ -127,5 +127,5 @@ void Localization::loadTables() {
 
 namespace {
 // Back to a fresh run's state (tests, between cases).
-const bool registeredReset = engine::ResetRegistry::Add("Localization", [] { engine::Localization::Instance().Reset(); });
+const bool registeredLocalizationReset = engine::ResetRegistry::Add("Localization", [] { engine::Localization::Instance().Reset(); });
 }  // namespace

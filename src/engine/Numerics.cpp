@@ -10,6 +10,8 @@
 #include <limits>
 #include <system_error>
 
+#include "engine/Text.h"
+
 namespace engine::num {
 
 // ---- double -> integers --------------------------------------------------------

@@ -24,4 +24,8 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 std::vector<std::string_view> SplitView(std::string_view text, char separator);
 std::vector<std::string> Split(std::string_view text, char separator);
 
+// Replaces every occurrence of `from` (not empty) in text, left to right;
+// what was put in is not searched again.
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to);
+
 }  // namespace engine

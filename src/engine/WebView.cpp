@@ -11,7 +11,7 @@ namespace {
 std::atomic<bool> autoPlay{false};
 std::atomic<bool> inlinePlay{false};
 
-const bool registeredReset = ResetRegistry::Add("WebView media settings", [] {
+const bool registeredWebViewReset = ResetRegistry::Add("WebView media settings", [] {
     autoPlay = false;
     inlinePlay = false;
 });

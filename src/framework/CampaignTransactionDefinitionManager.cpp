@@ -119,5 +119,5 @@ bool CampaignTransactionDefinitionManager::ContainsTransactionDefinition(std::st
 
 namespace {
 // Back to a fresh run's state (tests, between cases).
-const bool registeredReset = engine::ResetRegistry::Add("CampaignTransactionDefinitionManager.CampaignListSource", [] { pryl::CampaignTransactionDefinitionManager::CampaignListSource = nullptr; });
+const bool registeredCampaignTransactionDefinitionManagerReset = engine::ResetRegistry::Add("CampaignTransactionDefinitionManager.CampaignListSource", [] { pryl::CampaignTransactionDefinitionManager::CampaignListSource = nullptr; });
 }  // namespace

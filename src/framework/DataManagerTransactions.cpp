@@ -528,10 +528,10 @@ void DataManager::matchServerResults(const std::vector<std::shared_ptr<Transacti
             if (parts.size() < 2 || !engine::num::TryParseInt32(parts[1], amount)) {
                 // The back end has applied its results already; a piece we
                 // cannot read is only missing from what the player is shown.
-                engine::Log::Warning("Malformed random result from server: " + pair);
+                engine::Log::Warning("Malformed random result from server: " + std::string(pair));
                 continue;
             }
-            results.push_back(std::make_shared<TransactionResult>(parts[0], amount));
+            results.push_back(std::make_shared<TransactionResult>(std::string(parts[0]), amount));
         }
         *(*match)->Info += ParsedMark;
     }

@@ -261,5 +261,5 @@ void EventManager::ClaimEarnedRewards(const std::string& vipEventTransaction) {
 
 namespace {
 // Back to a fresh run's state (tests, between cases).
-const bool registeredReset = engine::ResetRegistry::Add("EventManager.CurrentPromotionWithProperty", [] { pryl::EventManager::CurrentPromotionWithProperty() = nullptr; });
+const bool registeredEventManagerReset = engine::ResetRegistry::Add("EventManager.CurrentPromotionWithProperty", [] { pryl::EventManager::CurrentPromotionWithProperty() = nullptr; });
 }  // namespace

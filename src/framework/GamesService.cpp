@@ -24,5 +24,5 @@ void GamesService::SetSdk(std::shared_ptr<sdk::GamesServiceSdk> impl) {
 
 namespace {
 // Back to a fresh run's state (tests, between cases).
-const bool registeredReset = engine::ResetRegistry::Add("GamesService", [] { pryl::GamesService::SetSdk(nullptr); });
+const bool registeredGamesServiceReset = engine::ResetRegistry::Add("GamesService", [] { pryl::GamesService::SetSdk(nullptr); });
 }  // namespace

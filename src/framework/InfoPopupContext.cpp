@@ -5,6 +5,7 @@
 
 #include "engine/Localization.h"
 #include "framework/CultureInfo.h"
+#include "framework/LocaHelper.h"
 #include "framework/PopupManager.h"
 #include "framework/TextFormat.h"
 
@@ -28,7 +29,7 @@ void InfoPopupContext::SetInfo(InfoTypes type, std::vector<std::string> args) {
     const std::string name = engine::EnumName(type);
     const std::string headerKey = name + "_Header";
     const std::string textKey = name + "_Text";
-    Header = loca.Translate(headerKey).value_or(headerKey);
+    Header = LocaHelper::TranslateOrKey(headerKey);
     auto text = loca.Translate(textKey);
     if (!text) {
         Text = textKey;

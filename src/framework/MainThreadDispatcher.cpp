@@ -66,5 +66,5 @@ void MainThreadDispatcher::Update(float) {
 
 namespace {
 // Back to a fresh run's state (tests, between cases).
-const bool registeredReset = engine::ResetRegistry::Add("MainThreadDispatcher", [] { pryl::MainThreadDispatcher::Clear(); });
+const bool registeredMainThreadDispatcherReset = engine::ResetRegistry::Add("MainThreadDispatcher", [] { pryl::MainThreadDispatcher::Clear(); });
 }  // namespace

@@ -469,7 +469,7 @@ double TembricTime::utcNow() const { return engine().GetClock().UtcNowSeconds();
 
 namespace {
 // Back to a fresh run's state (tests, between cases).
-const bool registeredReset = engine::ResetRegistry::Add("TembricTime.Addresses", [] {
+const bool registeredTembricTimeReset = engine::ResetRegistry::Add("TembricTime.Addresses", [] {
     pryl::TembricTime::NETWORK_TIME_ADDRESS = pryl::TembricTime::DefaultNetworkTimeAddress;
     pryl::TembricTime::NETWORK_TIME_ADDRESS_ALT = pryl::TembricTime::DefaultNetworkTimeAddressAlt;
     pryl::TembricTime::RequestTimeoutSeconds = pryl::TembricTime::DefaultRequestTimeoutSeconds;

@@ -365,5 +365,5 @@ void Tracking::UpdateFirstAndUniqueDayTracking(double lastUpdateTime) {
 
 namespace {
 // Back to a fresh run's state (tests, between cases).
-const bool registeredReset = engine::ResetRegistry::Add("Tracking", [] { pryl::Tracking::ClearTrackingProviders(); });
+const bool registeredTrackingReset = engine::ResetRegistry::Add("Tracking", [] { pryl::Tracking::ClearTrackingProviders(); });
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Log.h"
+#include "framework/AppManagers.h"
 #include "framework/DataManager.h"
 #include "framework/LocaHelper.h"
 #include "framework/PrylMain.h"
@@ -17,13 +18,6 @@
 namespace qel {
 
 namespace {
-
-// The data manager with a loaded model, or null (a game model run on its own).
-pryl::DataManager* loadedData() {
-    auto* app = pryl::PrylMain<>::Instance();
-    auto* data = app ? app->DataManager() : nullptr;
-    return data && data->CurrentData ? data : nullptr;
-}
 
 std::int32_t threshold(CharacterLevel level) {
     const auto* value = Definitions::CharacterLevelToExperienceMapping.Find(level);
@@ -109,7 +103,7 @@ void Character::Init(QelGameSave& save) {
 // ---- the step ------------------------------------------------------------------------
 
 void Character::Update(float elapsed) {
-    if (auto* data = loadedData(); data && data->ContainsTransactionDefinition(CharacterId))
+    if (auto* data = pryl::LoadedDataManager(); data && data->ContainsTransactionDefinition(CharacterId))
         Experience = data->GetItemAmount(CharacterId);
     if (Experience != lastExperience) SetCharacterRarity();
     lastExperience = Experience;
@@ -179,7 +173,7 @@ std::int32_t Character::GetExperienceNeeded() const {
 bool Character::CanRankUp() const {
     // A character not found yet comes from a pack, not from spent experience.
     if (Level == CharacterLevel::LEVEL_3 || Level == CharacterLevel::LOCKED) return false;
-    auto* data = loadedData();
+    auto* data = pryl::LoadedDataManager();
     if (!data || !data->ContainsTransactionDefinition("Experience")) return false;
     const std::int32_t needed = GetExperienceNeeded();
     // Nothing missing means the copy is behind the item; no transaction of 0.
@@ -188,7 +182,7 @@ bool Character::CanRankUp() const {
 
 bool Character::RankUp() {
     if (!CanRankUp()) return false;
-    auto* data = loadedData();
+    auto* data = pryl::LoadedDataManager();
     if (!data->ContainsTransactionDefinition(CharacterId)) {
         engine::Log::Warning("Character " + Quote(CharacterId) + " has no transaction; no rank up");
         return false;

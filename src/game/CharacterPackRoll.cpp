@@ -6,6 +6,7 @@
 
 #include "engine/Log.h"
 #include "engine/OrderedMap.h"
+#include "framework/AppManagers.h"
 #include "framework/DataManager.h"
 #include "framework/PrylMain.h"
 #include "game/Definitions.h"
@@ -18,12 +19,6 @@ using Amounts = engine::OrderedMap<std::string, std::int32_t>;
 using Results = pryl::DataManager::TransactionResults;
 
 constexpr const char* RollFailed = "RandomLoot Roll failed!";
-
-pryl::DataManager* loadedData() {
-    auto* app = pryl::PrylMain<>::Instance();
-    auto* data = app ? app->DataManager() : nullptr;
-    return data && data->CurrentData ? data : nullptr;
-}
 
 void fail(const CharacterPackRoll::Done& done) {
     engine::Log::Warning(RollFailed);
@@ -41,7 +36,7 @@ Amounts snapshot(pryl::DataManager& data) {
 
 std::vector<RolledCharacter> classify(const Amounts& before, const Results& rolled) {
     std::vector<RolledCharacter> characters;
-    auto* data = loadedData();
+    auto* data = pryl::LoadedDataManager();
     for (const auto& result : rolled) {
         if (!result || !result->Type) continue;
         const std::string& id = *result->Type;
@@ -81,7 +76,7 @@ void execute(pryl::DataManager& data, const std::vector<std::string>& ids, pryl:
 }  // namespace
 
 void CharacterPackRoll::Roll(const std::string& packId, Done done) {
-    auto* data = loadedData();
+    auto* data = pryl::LoadedDataManager();
     if (!data || !data->ContainsTransactionDefinition(packId)) {
         engine::Log::Warning("Character pack cannot be opened: " + packId);
         fail(done);
@@ -89,7 +84,7 @@ void CharacterPackRoll::Roll(const std::string& packId, Done done) {
     }
     auto before = std::make_shared<const Amounts>(snapshot(*data));
     execute(*data, {packId}, [before, done](std::optional<Results> results) {
-        auto* data = loadedData();
+        auto* data = pryl::LoadedDataManager();
         if (!data || !results || results->empty()) {
             fail(done);
             return;

@@ -1,20 +1,14 @@
 #include "network/AuthContext.h"
 
+#include "framework/AppManagers.h"
 #include "framework/PrylMain.h"
 #include "platform/PlatformManager.h"
 
 namespace kaz {
 
-namespace {
-pryl::PlatformManager* platformManager() {
-    auto* main = pryl::PrylMain<>::Instance();
-    return main ? main->PlatformManager() : nullptr;
-}
-}  // namespace
-
 AuthContext::AuthContext(std::string authMethod) {
     AuthMethod = std::move(authMethod);
-    if (auto* platform = platformManager()) {
+    if (auto* platform = pryl::AppPlatformManager()) {
         SignInIcon = platform->SignInIcon(AuthMethod.Get());
         if (const auto* found = platform->AuthProviders.Find(AuthMethod.Get())) provider = *found;
     }
@@ -24,7 +18,7 @@ AuthContext::AuthContext(std::string authMethod) {
 }
 
 void AuthContext::Update(float) {
-    auto* platform = platformManager();
+    auto* platform = pryl::AppPlatformManager();
     SignedIn = platform && platform->IsSignedInWithAuthMethod(AuthMethod.Get());
     Username = provider ? provider->Username() : std::nullopt;
 }
@@ -35,11 +29,11 @@ void AuthContext::toggleSignInOut() {
 }
 
 void AuthContext::onSignIn() {
-    if (auto* platform = platformManager()) platform->SocialSignIn(AuthMethod.Get());
+    if (auto* platform = pryl::AppPlatformManager()) platform->SocialSignIn(AuthMethod.Get());
 }
 
 void AuthContext::onSignOut() {
-    if (auto* platform = platformManager()) platform->SocialSignOut(AuthMethod.Get());
+    if (auto* platform = pryl::AppPlatformManager()) platform->SocialSignOut(AuthMethod.Get());
 }
 
 }  // namespace kaz

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/Application.h"
+#include "engine/Text.h"
 #include "framework/Constants.h"
 #include "framework/PopupManager.h"
 #include "framework/PrylMain.h"
@@ -13,15 +14,6 @@
 
 namespace kaz {
 
-namespace {
-
-void replaceAll(std::string& text, const std::string& from, const std::string& to) {
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-}
-
-}  // namespace
-
 CallToActionContext::CallToActionContext(const KazCta& cta, std::string id, KazHubLink link)
     : hub(std::move(link)), newsId(std::move(id)) {
     Text = cta.text.value_or("");
@@ -29,10 +21,10 @@ CallToActionContext::CallToActionContext(const KazCta& cta, std::string id, KazH
     const auto offerwall = pryl::Constants::HasInstance()
                                ? pryl::Constants::Instance().GetRemoteString("RevUOfferwallId", false, true)
                                : std::optional<std::string>();
-    replaceAll(url, "[OW_ID]", engine::Application::PercentEncode(offerwall.value_or("")));
+    engine::ReplaceAll(url, "[OW_ID]", engine::Application::PercentEncode(offerwall.value_or("")));
     auto* main = pryl::PrylMain<>::Instance();
     auto* platform = main ? main->PlatformManager() : nullptr;
-    replaceAll(url, "[USER_ID]", platform ? engine::Application::PercentEncode(platform->UserId()) : std::string());
+    engine::ReplaceAll(url, "[USER_ID]", platform ? engine::Application::PercentEncode(platform->UserId()) : std::string());
     Url = url;
 }
 

@@ -21,7 +21,7 @@ namespace {
 
 int openPages = 0;
 
-const bool registeredReset = engine::ResetRegistry::Add("CrossPromoWebview open pages", [] { openPages = 0; });
+const bool registeredCrossPromoWebviewReset = engine::ResetRegistry::Add("CrossPromoWebview open pages", [] { openPages = 0; });
 
 pryl::PrylMain<>* app() { return pryl::PrylMain<>::Instance(); }
 

@@ -11,6 +11,8 @@
 #include "engine/Localization.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
+#include "engine/Text.h"
+#include "framework/AppManagers.h"
 #include "framework/Constants.h"
 #include "framework/GameContext.h"
 #include "framework/GenericConfirmPopupContext.h"
@@ -29,11 +31,6 @@ namespace {
 constexpr const char* SocialLinksAsset = "SocialLinks";
 constexpr const char* SocialLinksKey = "kaz";
 constexpr const char* GenericName = pryl::GenericPopupContext::PopupName;
-
-pryl::PrylMain<>* app() { return pryl::PrylMain<>::Instance(); }
-KazManager* kazManager() { return app() ? app()->KazManager() : nullptr; }
-pryl::PlatformManager* platformManager() { return app() ? app()->PlatformManager() : nullptr; }
-pryl::PopupManager* appPopupManager() { return app() ? app()->PopupManager() : nullptr; }
 
 std::optional<std::string> remoteString(const char* key) {
     if (!pryl::Constants::HasInstance()) return std::nullopt;
@@ -71,11 +68,6 @@ std::vector<SocialLink> readSocialLinks() {
     return links;
 }
 
-void replaceAll(std::string& text, const std::string& from, const std::string& to) {
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-}
-
 }  // namespace
 
 void KazContext::InstallHubModels() {
@@ -101,7 +93,7 @@ KazContext::KazContext(std::shared_ptr<KazUser> user) {
     EmailAuth = std::make_shared<KazEmailContext>(link());
 
     std::weak_ptr<int> life = alive;
-    if (auto* network = kazManager()) {
+    if (auto* network = pryl::AppKazManager()) {
         connections += network->OnKazUserChanged.Connect(
             [this, life](const std::shared_ptr<KazUser>& changed, const std::shared_ptr<KazUser>&) {
                 if (!life.expired()) SetKazUser(changed);
@@ -110,7 +102,7 @@ KazContext::KazContext(std::shared_ptr<KazUser> user) {
             News = std::make_shared<KazNewsCollectionContext>(*campaigns, link());
     }
     for (const auto& social : readSocialLinks()) Socials.Add(std::make_shared<SocialLinkContext>(social));
-    if (auto* platform = platformManager())
+    if (auto* platform = pryl::AppPlatformManager())
         connections += platform->OnNewerSaveGamesAvailable.Connect([this, life] {
             if (life.expired()) return;
             openKaz();
@@ -148,7 +140,7 @@ void KazContext::showTab(engine::binding::Property<bool>& tab) {
 }
 
 void KazContext::showAvailableTab(engine::binding::Property<bool>& tab) {
-    auto* network = kazManager();
+    auto* network = pryl::AppKazManager();
     if (network && network->KazIsReady() && network->KazUser()) {
         showTab(tab);
         return;
@@ -186,11 +178,11 @@ void KazContext::closeAllPopups() {
 }
 
 void KazContext::openKaz() {
-    if (auto* popups = appPopupManager()) popups->OpenPopup(PopupName, nullptr);
+    if (auto* popups = pryl::AppPopupManager()) popups->OpenPopup(PopupName, nullptr);
 }
 
 void KazContext::closeKaz() {
-    if (auto* popups = appPopupManager()) popups->ClosePopup(PopupName);
+    if (auto* popups = pryl::AppPopupManager()) popups->ClosePopup(PopupName);
 }
 
 // ---- account deletion and a fresh save ------------------------------------------------------------
@@ -209,7 +201,7 @@ void KazContext::deleteKazUser() {
         engine::Log::Warning("KazContext: account deletion without the confirmation word is ignored");
         return;
     }
-    auto* network = kazManager();
+    auto* network = pryl::AppKazManager();
     // Without a network user the manager would never answer.
     if (!network || !network->KazUser()) {
         showMessage("KazError", "EmailErrorUnhandled");
@@ -242,7 +234,7 @@ void KazContext::newSavegame() {
                           popups, "KazNewSaveTitle", "KazNewSaveText", [this, life](bool confirmed) {
                               if (!confirmed || life.expired()) return;
                               closeKaz();
-                              if (auto* platform = platformManager()) platform->ForceNewUser("", "");
+                              if (auto* platform = pryl::AppPlatformManager()) platform->ForceNewUser("", "");
                           }));
 }
 
@@ -260,12 +252,12 @@ void KazContext::SendEmailToSupport(const std::string& subjectText, const std::s
         recipient = configured && !configured->empty() ? *configured : DefaultSupportMail;
     }
     std::string body = bodyText;
-    replaceAll(body, "<br>", "\n");
+    engine::ReplaceAll(body, "<br>", "\n");
     body += "\n" + std::string(48, '-') + "\n";
     body += "KazUserId: " + (kazUser ? kazUser->id : std::string()) + "\n";
     // The address is escaped too, so nothing in it can add parts to the draft.
     std::string to = engine::Application::PercentEncode(recipient);
-    replaceAll(to, "%40", "@");
+    engine::ReplaceAll(to, "%40", "@");
     engine::Application::OpenURL("mailto:" + to + "?body=" + engine::Application::PercentEncode(body) +
                                  "&subject=" + engine::Application::PercentEncode(subjectText));
 }
@@ -280,7 +272,7 @@ bool KazContext::deletionConfirmed() const {
 void KazContext::Update(float elapsed) {
     CanDelete = deletionConfirmed();
 
-    auto* network = kazManager();
+    auto* network = pryl::AppKazManager();
     if (!News.Get() && network && network->Campaigns()) {
         News = std::make_shared<KazNewsCollectionContext>(*network->Campaigns(), link());
         engine::Log::Error("New News found");

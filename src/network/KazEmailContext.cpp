@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "engine/Log.h"
+#include "framework/AppManagers.h"
 #include "framework/GenericPopupContext.h"
 #include "framework/PopupManager.h"
 #include "framework/PrylMain.h"
@@ -15,15 +16,11 @@ namespace kaz {
 namespace {
 constexpr const char* EmailMethod = "Email";
 
-pryl::PlatformManager* platformManager() {
-    auto* main = pryl::PrylMain<>::Instance();
-    return main ? main->PlatformManager() : nullptr;
-}
 }  // namespace
 
 KazEmailContext::KazEmailContext(KazHubLink hub) : hub(std::move(hub)) {
     AuthMethod = EmailMethod;
-    if (auto* platform = platformManager())
+    if (auto* platform = pryl::AppPlatformManager())
         if (const auto* found = platform->AuthProviders.Find(EmailMethod))
             provider = std::dynamic_pointer_cast<pryl::EmailAuthProvider>(*found);
 }
@@ -64,12 +61,12 @@ void KazEmailContext::onLogin() {
         provider->CurrentEmail = Mail.Get();
         provider->CurrentPassword = Password.Get().Value();
     }
-    if (auto* platform = platformManager()) platform->SocialSignIn(EmailMethod);
+    if (auto* platform = pryl::AppPlatformManager()) platform->SocialSignIn(EmailMethod);
     closePopups();
 }
 
 void KazEmailContext::onLogout() {
-    if (auto* platform = platformManager()) platform->SocialSignOut(EmailMethod);
+    if (auto* platform = pryl::AppPlatformManager()) platform->SocialSignOut(EmailMethod);
 }
 
 void KazEmailContext::onRegister() {

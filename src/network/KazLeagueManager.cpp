@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/Settings.h"
 #include "engine/Text.h"
+#include "framework/AppManagers.h"
 #include "framework/Constants.h"
 #include "framework/DataManager.h"
 #include "framework/PrylMain.h"
@@ -55,8 +56,6 @@ std::vector<std::shared_ptr<T>> readTable(const char* path) {
     return table;
 }
 
-pryl::PrylMain<>* app() { return pryl::PrylMain<>::Instance(); }
-KazManager* network() { return app() ? app()->KazManager() : nullptr; }
 
 // The collections already granted, oldest first.
 std::vector<std::string> readLedger() {
@@ -99,12 +98,12 @@ KazLeagueManager::KazLeagueManager() {
 // ---- answers ----------------------------------------------------------------------------------
 
 std::shared_ptr<kaz::KazUser> KazLeagueManager::KazUser() const {
-    auto* kaz = network();
+    auto* kaz = pryl::AppKazManager();
     return kaz ? kaz->KazUser() : nullptr;
 }
 
 std::optional<std::string> KazLeagueManager::GameUserId() const {
-    auto* platform = app() ? app()->PlatformManager() : nullptr;
+    auto* platform = pryl::AppPlatformManager();
     if (!platform) return std::nullopt;
     return platform->UserId();
 }
@@ -115,7 +114,7 @@ std::string KazLeagueManager::GameId() const {
 }
 
 std::shared_ptr<KazCampaign> KazLeagueManager::CurrentCampaign() const {
-    auto* kaz = network();
+    auto* kaz = pryl::AppKazManager();
     auto* campaigns = kaz ? kaz->Campaigns() : nullptr;
     if (!campaigns) return nullptr;
     const std::int64_t now = NowInSeconds();
@@ -188,7 +187,7 @@ bool KazLeagueManager::IsLeagueOver(const std::string&) const {
 
 void KazLeagueManager::Join(JoinCallback callback) {
     const auto campaign = CurrentCampaign();
-    auto* kaz = network();
+    auto* kaz = pryl::AppKazManager();
     if (!campaign || !campaign->league || !kaz) {
         if (callback) callback(false);
         return;
@@ -216,7 +215,7 @@ void KazLeagueManager::Join(JoinCallback callback) {
 
 void KazLeagueManager::Fetch(FetchCallback callback) {
     const auto* entry = standing();
-    auto* kaz = network();
+    auto* kaz = pryl::AppKazManager();
     if (!entry || !entry->currentLeague || !kaz) {
         engine::Log::Error("[League] " + GameUserId().value_or("") + " didn't join any league");
         if (callback) callback(nullptr);
@@ -247,7 +246,7 @@ void KazLeagueManager::Fetch(FetchCallback callback) {
 void KazLeagueManager::CollectReward(CollectCallback callback) {
     const auto gameUserId = GameUserId().value_or("");
     const auto* entry = standing();
-    auto* kaz = network();
+    auto* kaz = pryl::AppKazManager();
     if (!entry || !kaz) {
         engine::Log::Error("[League] " + gameUserId + " didn't join any league");
         if (callback) callback(nullptr);
@@ -296,7 +295,7 @@ void KazLeagueManager::CollectReward(CollectCallback callback) {
             ledger.push_back(key);
             writeLedger(std::move(ledger));
             auto granted = std::make_shared<Rewards>();
-            auto* data = app() ? app()->DataManager() : nullptr;
+            auto* data = pryl::App() ? pryl::App()->DataManager() : nullptr;
             for (const auto& [transactionId, amount] : response->rewards) {
                 if (amount < 1) {
                     engine::Log::Warning("[League] Reward " + transactionId + " without an amount skipped");

@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Text.h"
+#include "framework/AppManagers.h"
 #include "network/KazCampaignCache.h"
 
 #include <algorithm>
@@ -29,11 +30,6 @@
 namespace kaz {
 
 namespace {
-
-pryl::PlatformManager* platformManager() {
-    auto* main = pryl::PrylMain<>::Instance();
-    return main ? main->PlatformManager() : nullptr;
-}
 
 // Wraps a caller's callback so that an empty one is simply not called.
 template <class Callback, class Value>
@@ -89,7 +85,7 @@ void KazManagerImpl::Update(float) {
     // No clock: treated as a failed one (the trigger needs a trusted time).
     if (!pryl::TembricTime::HasInstance() || pryl::TembricTime::Instance().failed) return;
     if (kazLoginInProgress || kazUser || loginAfterReconnect) return;
-    auto* platform = platformManager();
+    auto* platform = pryl::AppPlatformManager();
     if (!platform || !platform->LoginStarted) return;
     kazIsReady = false;
     loginAfterReconnect = true;
@@ -119,7 +115,7 @@ void KazManagerImpl::Login(bool isRetry) {
     kazLoginInProgress = true;
     ++triedLogins;
     std::vector<AuthenticationLoginMethod> logins;
-    if (auto* platform = platformManager()) logins = platform->GetAuthenticationLoginMethods();
+    if (auto* platform = pryl::AppPlatformManager()) logins = platform->GetAuthenticationLoginMethods();
     std::weak_ptr<int> alive = lifeToken;
     run(kazDataProvider->Login(
         std::move(logins),
@@ -158,7 +154,7 @@ void KazManagerImpl::handleKazErrors(const std::vector<KazErrorResponse>& errors
         const auto* method = error.errorData.Find("authMethod");
         if (!method || !method->is_string()) continue;
         if (!AUTH_PROVIDER_MAPPING().Contains(method->get<std::string>())) continue;
-        if (auto* platform = platformManager()) platform->RetryLoginAfterAuthFail();
+        if (auto* platform = pryl::AppPlatformManager()) platform->RetryLoginAfterAuthFail();
     }
     pryl::TrackingParameters data;
     data.Set("attempt", attempt);
@@ -322,7 +318,7 @@ void KazManagerImpl::JoinLeague(const std::string& gameUserId, const std::string
         return;
     }
     setUp();
-    auto* platform = platformManager();
+    auto* platform = pryl::AppPlatformManager();
     std::optional<std::string> name;
     std::optional<std::string> pushToken;
     if (platform) {

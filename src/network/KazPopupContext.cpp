@@ -9,6 +9,7 @@
 #include "engine/Http.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/Text.h"
 #include "engine/TextureDecoder.h"
 #include "framework/DataManager.h"
 #include "framework/GameContext.h"
@@ -65,11 +66,6 @@ bool blank(const std::optional<std::string>& text) {
 }
 
 bool runningPopup(const KazCampaign& c, std::int64_t now) { return c.IsPopup() && c.startTime <= now && now <= c.endTime; }
-
-void replaceAll(std::string& text, const std::string& from, const std::string& to) {
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-}
 
 std::string hashIdOf(const std::shared_ptr<KazCampaign>& campaign) {
     return campaign ? campaign->campaignHashId.value_or("") : std::string();
@@ -204,10 +200,10 @@ void KazPopupContext::setUpWebsite() {
         return engine::Application::PercentEncode(value.value_or(""));
     };
     std::string url = *popup->promoURL;
-    replaceAll(url, "[VESKHUB_ID]", escaped(user ? std::optional<std::string>(user->id) : std::nullopt));
-    replaceAll(url, "[USER_ID]", escaped(env.PlatformUserId()));
-    replaceAll(url, "[AD_ID]", escaped(advertisingId));
-    replaceAll(url, "[OW_ID]", escaped(env.RemoteString("RevUOfferwallId")));
+    engine::ReplaceAll(url, "[VESKHUB_ID]", escaped(user ? std::optional<std::string>(user->id) : std::nullopt));
+    engine::ReplaceAll(url, "[USER_ID]", escaped(env.PlatformUserId()));
+    engine::ReplaceAll(url, "[AD_ID]", escaped(advertisingId));
+    engine::ReplaceAll(url, "[OW_ID]", escaped(env.RemoteString("RevUOfferwallId")));
     WebViewUrl = url;
     IsWebsiteActive = true;
     raiseLoaded(true);

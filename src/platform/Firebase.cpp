@@ -25,13 +25,13 @@ sdk::AnalyticsSdk& analytics() { return sdk::Services::Analytics(); }
 void logEvent(const std::string& name) { analytics().LogEvent(name); }
 void logEvent(const std::string& name, const Parameters& parameters) { analytics().LogEvent(name, parameters); }
 
-AnalyticsParameter text(const char* name, const std::string& value) { return {name, value}; }
-AnalyticsParameter integer(const char* name, std::int64_t value) { return {name, value}; }
-AnalyticsParameter floating(const char* name, double value) { return {name, value}; }
+AnalyticsParameter textParameter(const char* name, const std::string& value) { return {name, value}; }
+AnalyticsParameter integerParameter(const char* name, std::int64_t value) { return {name, value}; }
+AnalyticsParameter floatingParameter(const char* name, double value) { return {name, value}; }
 
 Parameters revenueAggregation(float usd) {
-    return {text("transaction_id", kaz::KazTrackingEvent::NewGuid()), text("currency", "USD"),
-            floating("value", static_cast<double>(usd))};
+    return {textParameter("transaction_id", kaz::KazTrackingEvent::NewGuid()), textParameter("currency", "USD"),
+            floatingParameter("value", static_cast<double>(usd))};
 }
 
 sdk::AnalyticsConsentStatus status(bool granted) {
@@ -106,7 +106,7 @@ void Firebase::SetConsent(bool analyticsStorage, bool adStorage, bool userData, 
 
 void Firebase::TrackException(const std::string& message, const std::exception*) {
     // 100 characters or more are cut to 99.
-    logEvent("exception", {text("content", FirstCharacters(message, MaxExceptionLength))});
+    logEvent("exception", {textParameter("content", FirstCharacters(message, MaxExceptionLength))});
 }
 
 void Firebase::TrackEvent(const std::string& eventId) { logEvent(FirstCharacters(eventId, MaxEventIdLength)); }
@@ -116,7 +116,7 @@ void Firebase::TrackEvent(const std::string& eventId, const TrackingParameters& 
     converted.reserve(parameters.size());
     for (const auto& [name, value] : parameters) {
         switch (value.type()) {
-            case engine::Json::value_t::number_integer: converted.push_back(integer(name.c_str(), value.get<std::int64_t>())); break;
+            case engine::Json::value_t::number_integer: converted.push_back(integerParameter(name.c_str(), value.get<std::int64_t>())); break;
             case engine::Json::value_t::number_unsigned: {
                 // Beyond the signed range it can only be sent as a floating number.
                 const auto n = value.get<std::uint64_t>();
@@ -150,8 +150,8 @@ void Firebase::TrackTransaction(const std::string& transactionId, bool buy, bool
 }
 
 void Firebase::TrackAdRevenueTransaction(std::int32_t cents) {
-    logEvent("ad_revenue_transaction", {text("transaction_id", kaz::KazTrackingEvent::NewGuid()), text("currency", "USD"),
-                                        integer("value_in_cent", cents), floating("value", cents / 100.0)});
+    logEvent("ad_revenue_transaction", {textParameter("transaction_id", kaz::KazTrackingEvent::NewGuid()), textParameter("currency", "USD"),
+                                        integerParameter("value_in_cent", cents), floatingParameter("value", cents / 100.0)});
 }
 
 void Firebase::TrackAdRevenueAggregationByCountTransaction(float usd) {
@@ -164,28 +164,28 @@ void Firebase::TrackAdRevenueAggregationByCentTransaction(float usd) {
 
 void Firebase::TrackRewardedVideo(const std::string& placement) {
     SetUserProperty("WatchedVideos", "1");
-    logEvent("watched_video", {text("placement", placement)});
+    logEvent("watched_video", {textParameter("placement", placement)});
 }
 
-void Firebase::TrackOpenedStore(const std::string& referrer) { logEvent("opened_store", {text("referrer", referrer)}); }
+void Firebase::TrackOpenedStore(const std::string& referrer) { logEvent("opened_store", {textParameter("referrer", referrer)}); }
 
 void Firebase::TrackClickIAPButton(const std::string& transactionId, const std::string& referrer) {
-    Parameters parameters{text("transaction_id", transactionId)};
-    if (!referrer.empty()) parameters.push_back(text("referrer", referrer));
+    Parameters parameters{textParameter("transaction_id", transactionId)};
+    if (!referrer.empty()) parameters.push_back(textParameter("referrer", referrer));
     logEvent("iap_clicked", parameters);
 }
 
 void Firebase::TrackPurchaseFlowFinished(bool success, const std::string& referrer) {
     const std::string name = success ? "purchase_flow_finished_success" : "purchase_flow_finished_fail";
     if (referrer.empty()) logEvent(name);
-    else logEvent(name, {text("referrer", referrer)});
+    else logEvent(name, {textParameter("referrer", referrer)});
 }
 
 void Firebase::TrackPurchaseValidationDone(bool success, const std::string& transactionId, const std::string& currency,
                                            std::int32_t valueInCent, const std::string& referrer) {
-    Parameters parameters{text("transaction_id", transactionId), text("currency", currency),
-                          integer("value_in_cent", valueInCent), floating("value", valueInCent / 100.0)};
-    if (!referrer.empty()) parameters.push_back(text("referrer", referrer));
+    Parameters parameters{textParameter("transaction_id", transactionId), textParameter("currency", currency),
+                          integerParameter("value_in_cent", valueInCent), floatingParameter("value", valueInCent / 100.0)};
+    if (!referrer.empty()) parameters.push_back(textParameter("referrer", referrer));
     logEvent(success ? "purchase_validation_success" : "purchase_validation_fail", parameters);
 }
 
@@ -202,5 +202,5 @@ void Firebase::SetUserProperty(const std::string& key, const std::string& value)
 
 namespace {
 // Back to a fresh run's state (tests, between cases).
-const bool registeredReset = engine::ResetRegistry::Add("Firebase", [] { pryl::Firebase::Reset(); });
+const bool registeredFirebaseReset = engine::ResetRegistry::Add("Firebase", [] { pryl::Firebase::Reset(); });
 }  // namespace

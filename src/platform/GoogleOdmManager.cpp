@@ -41,5 +41,5 @@ void GoogleOdmManager::Reset() {
 
 namespace {
 // Back to a fresh run's state (tests, between cases).
-const bool registeredReset = engine::ResetRegistry::Add("GoogleOdmManager", [] { pryl::GoogleOdmManager::Reset(); });
+const bool registeredGoogleOdmManagerReset = engine::ResetRegistry::Add("GoogleOdmManager", [] { pryl::GoogleOdmManager::Reset(); });
 }  // namespace

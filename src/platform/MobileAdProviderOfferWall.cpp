@@ -56,7 +56,7 @@ std::optional<std::string> sendableAdvertisingId(const PlatformManager& platform
     return id;
 }
 
-const bool registeredReset = engine::ResetRegistry::Add(
+const bool registeredMobileAdProviderOfferWallReset = engine::ResetRegistry::Add(
     "MobileAdProviderBase::OfferWallConfig", [] { MobileAdProviderBase::OfferWallConfig() = {}; });
 
 }  // namespace

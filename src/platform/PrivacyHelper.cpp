@@ -13,6 +13,7 @@
 #include "engine/Numerics.h"
 #include "engine/ResetRegistry.h"
 #include "engine/Settings.h"
+#include "engine/Text.h"
 #include "framework/Constants.h"
 #include "framework/DataManager.h"
 #include "framework/LocaHelper.h"
@@ -78,19 +79,6 @@ bool purposeGranted(const std::string& purposes, std::size_t position) {
 
 std::string translated(const std::string& key) {
     return engine::Localization::Instance().Translate(key).value_or("");
-}
-
-std::string replaceAll(std::string_view text, std::string_view from, std::string_view to) {
-    std::string out;
-    out.reserve(text.size());
-    std::size_t start = 0;
-    for (std::size_t at = text.find(from); at != std::string_view::npos; at = text.find(from, start)) {
-        out.append(text.substr(start, at - start));
-        out.append(to);
-        start = at + from.size();
-    }
-    out.append(text.substr(start));
-    return out;
 }
 
 // "p" when the player paid real money at some point, else "f".
@@ -257,7 +245,7 @@ std::string PrivacyHelper::BuildPrivacyString(const std::vector<std::string>& pr
         translated(inEditor ? "PrivacyOpenProcessorPolicy" : "PrivacyRedirectToWebVersion");
     std::string text;
     for (const auto& part : privacyParts) {
-        const std::string name = engine::Localization::Instance().Translate(part).value_or(part);
+        const std::string name = LocaHelper::TranslateOrKey(part);
         const std::string description = translated(part + "Description");
         if (description.empty()) {
             text += name + "<br>";
@@ -277,7 +265,8 @@ std::string PrivacyHelper::BuildPrivacyString(const std::vector<std::string>& pr
 }
 
 std::string PrivacyHelper::constructDeviceInfo(const std::string& bodyText) {
-    std::string text = replaceAll(bodyText, "<br>", "\n");
+    std::string text(bodyText);
+    engine::ReplaceAll(text, "<br>", "\n");
 
     auto* main = PrylMain<>::Instance();
     auto* platform = main ? main->PlatformManager() : nullptr;
@@ -374,5 +363,5 @@ void PrivacyHelper::Reset() {
 
 namespace {
 // Back to a fresh run's state (tests, between cases).
-const bool registeredReset = engine::ResetRegistry::Add("PrivacyHelper", [] { pryl::PrivacyHelper::Reset(); });
+const bool registeredPrivacyHelperReset = engine::ResetRegistry::Add("PrivacyHelper", [] { pryl::PrivacyHelper::Reset(); });
 }  // namespace

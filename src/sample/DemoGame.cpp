@@ -4,6 +4,7 @@
 
 #include "engine/Log.h"
 #include "engine/Numerics.h"
+#include "framework/AppManagers.h"
 #include "framework/Constants.h"
 #include "framework/DataManager.h"
 #include "framework/KeyNotFoundError.h"
@@ -14,11 +15,6 @@ namespace pryl::demo {
 namespace {
 
 constexpr const char* MoneyConversionItem = "MoneyConversionEffect";
-
-DataManager* dataManager() {
-    auto* app = PrylMain<>::Instance();
-    return app ? app->DataManager() : nullptr;
-}
 
 }  // namespace
 
@@ -52,7 +48,7 @@ void DemoGame::Update(float elapsed) {
     }
     progress = timeSinceLastPayout;
 
-    auto* data = dataManager();
+    auto* data = AppDataManager();
     if (!data || !data->CurrentData) return;
     try {
         // One conversion pays the held seconds of income and uses them all,

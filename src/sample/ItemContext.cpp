@@ -1,6 +1,7 @@
 #include "sample/ItemContext.h"
 
 #include "engine/Log.h"
+#include "framework/AppManagers.h"
 #include "framework/DataManager.h"
 #include "framework/KeyNotFoundError.h"
 #include "framework/PrylMain.h"
@@ -10,30 +11,13 @@ namespace pryl::demo {
 
 namespace {
 
-DataManager* dataManager() {
-    auto* app = PrylMain<>::Instance();
-    auto* data = app ? app->DataManager() : nullptr;
-    return data && data->CurrentData ? data : nullptr;
-}
-
-// The amount held, 0 without data or definition.
-std::int32_t amountOf(const std::string& item) {
-    auto* data = dataManager();
-    if (!data) return 0;
-    try {
-        return data->GetItemAmount(item);
-    } catch (const KeyNotFoundError&) {
-        return 0;
-    }
-}
-
 void openShop() { engine::Log::Info("Open IAP Shop"); }
 
 }  // namespace
 
 ItemContext::ItemContext(std::string itemName) {
     ItemName = itemName;
-    if (auto* data = dataManager(); data && data->ContainsTransactionDefinition(itemName))
+    if (auto* data = LoadedDataManager(); data && data->ContainsTransactionDefinition(itemName))
         transaction = data->GetTransactionDefinition(itemName);
     else
         engine::Log::Error("ItemContext: no transaction definition for " + itemName);
@@ -41,11 +25,11 @@ ItemContext::ItemContext(std::string itemName) {
 }
 
 void ItemContext::Update(float /*elapsed*/) {
-    ItemCount = amountOf(ItemName.Get());
+    ItemCount = ItemAmount(ItemName.Get());
     EnoughPremium = enoughPremium();
 }
 
-bool ItemContext::enoughPremium() const { return amountOf(PremiumItem) >= PremiumPrice.Get(); }
+bool ItemContext::enoughPremium() const { return ItemAmount(PremiumItem) >= PremiumPrice.Get(); }
 
 void ItemContext::buy(std::int32_t amount) {
     if (!enoughPremium()) {
@@ -85,7 +69,7 @@ void ItemContext::useThree() {
 }
 
 void ItemContext::execute(bool buy, bool consume, std::int32_t amount) {
-    auto* data = dataManager();
+    auto* data = LoadedDataManager();
     if (!data || !transaction) return;
     try {
         data->ExecuteTransaction(transaction->Id(), buy, consume, amount);
@@ -95,7 +79,7 @@ void ItemContext::execute(bool buy, bool consume, std::int32_t amount) {
 }
 
 void ItemContext::randomUse(bool buy) {
-    auto* data = dataManager();
+    auto* data = LoadedDataManager();
     if (!data) return;
     try {
         // The callback only logs, so it may outlive this row.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/Log.h"
+#include "framework/AppManagers.h"
 #include "framework/DataManager.h"
 #include "framework/KeyNotFoundError.h"
 #include "framework/LocaHelper.h"
@@ -16,27 +17,6 @@
 namespace pryl::demo {
 
 namespace {
-
-DataManager* dataManager() {
-    auto* app = PrylMain<>::Instance();
-    auto* data = app ? app->DataManager() : nullptr;
-    return data && data->CurrentData ? data : nullptr;
-}
-
-PlatformManager* platformManager() {
-    auto* app = PrylMain<>::Instance();
-    return app ? app->PlatformManager() : nullptr;
-}
-
-std::int32_t amountOf(const std::string& item) {
-    auto* data = dataManager();
-    if (!data) return 0;
-    try {
-        return data->GetItemAmount(item);
-    } catch (const KeyNotFoundError&) {
-        return 0;
-    }
-}
 
 std::string timeText(double seconds) {
     return LocaHelper::AsTimeString(static_cast<float>(seconds), true, false, false);
@@ -81,12 +61,12 @@ PrylDemoContext::~PrylDemoContext() = default;
 void PrylDemoContext::Update(float elapsed) {
     if (model && model->SaveData()) CurrentMoney = model->SaveData()->Money;
     for (const auto& factory : Factories) factory->Update(elapsed);
-    PremiumCurrency = amountOf(PremiumItem);
-    BoostRemaining = timeText(amountOf(BoostItem));
-    Boost2Remaining = timeText(amountOf(Boost2Item));
-    FreeBoosts = amountOf(VideoBoostReward::Id);
+    PremiumCurrency = ItemAmount(PremiumItem);
+    BoostRemaining = timeText(ItemAmount(BoostItem));
+    Boost2Remaining = timeText(ItemAmount(Boost2Item));
+    FreeBoosts = ItemAmount(VideoBoostReward::Id);
     double nextBoost = -1;
-    if (auto* data = dataManager()) {
+    if (auto* data = LoadedDataManager()) {
         try {
             nextBoost = data->GetTimeToNextChange(VideoBoostReward::Id);
         } catch (const KeyNotFoundError&) {
@@ -94,7 +74,7 @@ void PrylDemoContext::Update(float elapsed) {
     }
     NextFreeBoost = nextBoost < 0 || !std::isfinite(nextBoost) ? std::string() : "Next in " + timeText(nextBoost);
     for (const auto& item : PremiumItems) item->Update(elapsed);
-    auto* platform = platformManager();
+    auto* platform = AppPlatformManager();
     IsAdAvailable = platform && platform->IsAdAvailableForPlacement(std::string(AdPlacement));
     if (platform) {
         Tier1Price = platform->GetAsRealMoneyString(Tier1Product).first;
@@ -105,7 +85,7 @@ void PrylDemoContext::Update(float elapsed) {
 void PrylDemoContext::updateNextLevelUnlock() {
     std::int32_t next = -1;
     for (int n = 1; n <= RewardLevels; ++n) {
-        if (amountOf(RewardLevelItem + std::to_string(n)) > 0) {
+        if (ItemAmount(RewardLevelItem + std::to_string(n)) > 0) {
             next = n;
             break;
         }
@@ -115,7 +95,7 @@ void PrylDemoContext::updateNextLevelUnlock() {
 
 void PrylDemoContext::progressLevel() {
     if (NextLevelUnlock.Get() == -1) return;
-    if (auto* data = dataManager()) {
+    if (auto* data = LoadedDataManager()) {
         try {
             data->ExecuteTransaction(RewardLevelItem + std::to_string(NextLevelUnlock.Get()), false, true, 1);
         } catch (const KeyNotFoundError& e) {
@@ -126,7 +106,7 @@ void PrylDemoContext::progressLevel() {
 }
 
 void PrylDemoContext::save() {
-    auto* data = dataManager();
+    auto* data = LoadedDataManager();
     if (!data) {
         engine::Log::Info("Cloud save failed!");
         return;
@@ -151,13 +131,13 @@ void PrylDemoContext::timeWarp() {
 }
 
 void PrylDemoContext::videoBoost() {
-    if (amountOf(VideoBoostReward::Id) <= 0) return;
+    if (ItemAmount(VideoBoostReward::Id) <= 0) return;
     if (auto* manager = VideoRewardManager::Instance()) manager->StartRewardedVideo(videoBoostReward);
 }
 
 void PrylDemoContext::purchase(const std::string& productId) {
     engine::Log::Info("purchaseIAP" + productId);
-    auto* platform = platformManager();
+    auto* platform = AppPlatformManager();
     if (!platform) return;
     // The answer is only logged, so it may come after this screen is gone.
     platform->Purchase(productId, [](bool success, bool validated, const std::optional<std::string>& transactionId) {

@@ -19,7 +19,7 @@ struct DpCanvasScalerReset {
 };
 
 namespace {
-const bool registeredReset = engine::ResetRegistry::Add("DpCanvasScaler", &DpCanvasScalerReset::Reset);
+const bool registeredDpCanvasScalerReset = engine::ResetRegistry::Add("DpCanvasScaler", &DpCanvasScalerReset::Reset);
 
 float screenWidth() { return static_cast<float>(engine::Device::ScreenWidth()); }
 float screenHeight() { return static_cast<float>(engine::Device::ScreenHeight()); }

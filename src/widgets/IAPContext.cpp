@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/Numerics.h"
+#include "framework/AppManagers.h"
 #include "framework/DataManager.h"
 #include "framework/GameContext.h"
 #include "framework/GenericPopupContext.h"
@@ -24,11 +25,6 @@ namespace {
 DataManager* data() {
     auto* main = PrylMain<>::Instance();
     return main ? main->DataManager() : nullptr;
-}
-
-PlatformManager* platform() {
-    auto* main = PrylMain<>::Instance();
-    return main ? main->PlatformManager() : nullptr;
 }
 
 const std::string PremiumIcon = "<sprite name=\"IconPremiumCurrency\">";
@@ -87,7 +83,7 @@ void IAPContext::updateFromTransaction() {
     ResourceIcon = SpriteTag(Icon);
     ResourceValue = static_cast<double>(resultAmount(*transaction));
     isPremium = packId.find("Premium") != std::string::npos;
-    if (auto* p = platform()) RlmPriceText = p->GetAsRealMoneyString(transactionId).first;
+    if (auto* p = AppPlatformManager()) RlmPriceText = p->GetAsRealMoneyString(transactionId).first;
     builtForBucket = bucket;
     VipPoints = static_cast<double>(std::abs(costAmount(*transaction) / 10));
     VipPointsText = std::string("+").append(FormatGroupedTwoDigits(VipPoints)) + " " + SpriteTag("VipPoints");
@@ -103,7 +99,7 @@ void IAPContext::UpdatePrice() {
     PremiumIAPSaleText = number(ResourceValue) + " " + PremiumIcon + " +" + number(SaleValue) + " " + PremiumIcon;
     PremiumIAPSaleToText = PremiumIcon + " " + number(ResourceValue + SaleValue);
     PremiumIAPSaleFromText = PremiumIcon + " " + number(ResourceValue);
-    if (auto* p = platform(); p && !transactionId.empty()) RlmPriceText = p->GetAsRealMoneyString(transactionId).first;
+    if (auto* p = AppPlatformManager(); p && !transactionId.empty()) RlmPriceText = p->GetAsRealMoneyString(transactionId).first;
 }
 
 void IAPContext::DefinePercentageBonus() {
@@ -146,7 +142,7 @@ void IAPContext::OnClick() {
     TrackingParameters parameters;
     parameters.Set("Transaction", transactionId);
     Tracking::TrackEvent("Clicked_IAP", parameters);
-    PlatformManager* p = platform();
+    PlatformManager* p = AppPlatformManager();
     PopupManager* popups = gameContext ? gameContext->PopupManager() : nullptr;
     if (!p || !p->GetPurchaseProviderInitialized()) {
         if (popups)

@@ -1,5 +1,6 @@
 #include "widgets/OfferwallContext.h"
 
+#include "framework/AppManagers.h"
 #include "framework/Constants.h"
 #include "framework/LocaHelper.h"
 #include "framework/PromotionFacade.h"
@@ -8,19 +9,12 @@
 
 namespace pryl {
 
-namespace {
-PlatformManager* platform() {
-    auto* main = PrylMain<>::Instance();
-    return main ? main->PlatformManager() : nullptr;
-}
-}  // namespace
-
 OfferwallContext::OfferwallContext() { CheckAvailability(); }
 
 void OfferwallContext::Update(float) { CheckAvailability(); }
 
 void OfferwallContext::CheckAvailability() {
-    auto* p = platform();
+    auto* p = AppPlatformManager();
     // The remote flag is asked only when there is an offer wall to show.
     const bool available = p && p->IsOfferwallAvailable();
     ShowOfferwall = available && Constants::Instance().GetRemoteBool("ShowOfferwall", true, false);
@@ -37,11 +31,11 @@ void OfferwallContext::CheckAvailability() {
 }
 
 void OfferwallContext::OpenOfferwall() {
-    if (auto* p = platform()) p->OpenOfferwall();
+    if (auto* p = AppPlatformManager()) p->OpenOfferwall();
 }
 
 void OfferwallContext::FetchOfferwallRewards() {
-    if (auto* p = platform()) p->FetchOfferwallRewards();
+    if (auto* p = AppPlatformManager()) p->FetchOfferwallRewards();
 }
 
 }  // namespace pryl

@@ -16,6 +16,7 @@
 #include "engine/Routine.h"
 #include "engine/Settings.h"
 #include "engine/Text.h"
+#include "framework/AppManagers.h"
 #include "framework/Constants.h"
 #include "framework/DataManager.h"
 #include "framework/GameContext.h"
@@ -36,19 +37,7 @@ namespace {
 
 Constants* constants() { return Constants::HasInstance() ? &Constants::Instance() : nullptr; }
 
-PrylMain<>* app() { return PrylMain<>::Instance(); }
-
-PlatformManager* platform() {
-    auto* main = app();
-    return main ? main->PlatformManager() : nullptr;
-}
-
 const char* trueFalse(bool value) { return value ? "True" : "False"; }
-
-// The translation, or the key itself when the table has none.
-std::string translated(const std::string& key) {
-    return engine::Localization::Instance().Translate(key).value_or(key);
-}
 
 bool useCloudSave(Constants* config) {
     if (!config) return false;
@@ -162,7 +151,7 @@ OptionsContext::OptionsContext(GameContext* parentContext, std::shared_ptr<GameS
     CurrentLanguageInAvailable = at == languages.end() ? -1 : static_cast<int>(at - languages.begin());
 
     if (useCloudSave(config)) {
-        if (auto* manager = platform()) {
+        if (auto* manager = AppPlatformManager()) {
             for (const auto& method : manager->ExistingAuthMethods)
                 if (method != "Facebook" && method != "Email")
                     AuthProviders.Add(std::make_shared<kaz::AuthContext>(method));
@@ -217,7 +206,7 @@ void OptionsContext::Update(float elapsed) {
               !PrivacyHelper::SetDoNotSell.load();
 
     const std::string hubId = engine::Settings::Main().GetString(VeskHubUserIdKey, "");
-    VeskHubID = hubId.empty() ? std::string() : translated("VeskHubId") + ": " + hubId;
+    VeskHubID = hubId.empty() ? std::string() : LocaHelper::TranslateOrKey("VeskHubId") + ": " + hubId;
 }
 
 // ---- switches ---------------------------------------------------------------------
@@ -280,7 +269,7 @@ void OptionsContext::ChangeLanguage(int index) {
     CurrentLanguageInAvailable = index;
     CurrentLanguage = language;
     if (saveData) saveData->Language = language;
-    if (auto* manager = platform()) {
+    if (auto* manager = AppPlatformManager()) {
         manager->SetLanguage(language);
     } else {
         engine::Localization::Instance().SetLanguage(language);
@@ -312,7 +301,7 @@ void OptionsContext::cloudSave() {
                                     std::make_shared<CloudSaveResultContext>(cloud, local, popupManager));
         setLoadingscreen(false);
     };
-    auto* main = app();
+    auto* main = App();
     auto* data = main ? main->DataManager() : nullptr;
     if (!data) {
         engine::Log::Warning("OptionsContext: no data manager to save with");
@@ -323,14 +312,14 @@ void OptionsContext::cloudSave() {
 }
 
 void OptionsContext::restorePurchases() {
-    if (auto* manager = platform()) manager->RestorePurchases();
+    if (auto* manager = AppPlatformManager()) manager->RestorePurchases();
     else engine::Log::Warning("OptionsContext: no platform manager to restore purchases with");
 }
 
 // ---- privacy and support ------------------------------------------------------------------
 
 void OptionsContext::openAdvertisementSettings() {
-    if (auto* main = app()) main->ReConfirmPrivacy();
+    if (auto* main = App()) main->ReConfirmPrivacy();
     OnPrivacySettingsChanged.Emit();
 }
 
@@ -384,7 +373,7 @@ void OptionsContext::openKazAccounts() {
 
 void OptionsContext::testSignInOut() {
     // This build never runs in the engine's editor: always on a device.
-    auto* manager = platform();
+    auto* manager = AppPlatformManager();
     if (!manager || AuthProviders.empty()) return;
     const auto& first = AuthProviders[0];
     if (first->SignedIn) manager->SocialSignOut(first->AuthMethod);
@@ -396,7 +385,7 @@ void OptionsContext::testSignInOut() {
 // ---- hard reset --------------------------------------------------------------------------
 
 void OptionsContext::hardReset() {
-    auto* manager = platform();
+    auto* manager = AppPlatformManager();
     if (!manager) {
         engine::Log::Warning("OptionsContext: no platform manager for a hard reset");
         return;

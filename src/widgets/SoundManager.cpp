@@ -16,7 +16,7 @@ namespace pryl {
 
 namespace {
 
-SoundManager* current = nullptr;
+SoundManager* currentSoundManager = nullptr;
 
 struct Timers {
     engine::OrderedMap<std::string, SoundManager::SoundData> byClip;
@@ -35,24 +35,24 @@ engine::OrderedMap<std::string, SoundManager::SoundData>& lastPlayed() { return 
 
 }  // namespace
 
-SoundManager* SoundManager::Instance() { return current; }
+SoundManager* SoundManager::Instance() { return currentSoundManager; }
 
 void SoundManager::ResetTimers() { timers() = Timers{}; }
 
 namespace {
-const bool registeredReset = engine::ResetRegistry::Add("SoundManager timers", [] { SoundManager::ResetTimers(); });
+const bool registeredSoundManagerReset = engine::ResetRegistry::Add("SoundManager timers", [] { SoundManager::ResetTimers(); });
 }  // namespace
 
-SoundManager::SoundManager() { current = this; }
+SoundManager::SoundManager() { currentSoundManager = this; }
 
 SoundManager::~SoundManager() {
-    if (current == this) current = nullptr;
+    if (currentSoundManager == this) currentSoundManager = nullptr;
 }
 
 void SoundManager::Start() { source = gameObject().GetComponent<engine::AudioSource>(); }
 
 void SoundManager::OnDestroy() {
-    if (current == this) current = nullptr;
+    if (currentSoundManager == this) currentSoundManager = nullptr;
 }
 
 bool SoundManager::playing() const { return IsActiveAndEnabled(); }
@@ -85,10 +85,10 @@ void SoundManager::PlaySound(const engine::AudioClipHandle& clip) {
     if (!clip) return;
     SoundData* data = lastPlayed().Find(clip->Name);
     if (!data) data = &lastPlayed().Set(clip->Name, {std::numeric_limits<float>::max()});
-    if (!current || !current->playing() || !(data->timeSinceLastPlay > TIME_BETWEEN_SOUNDS)) return;
-    if (current->source) {
-        current->source->PlayOneShot(clip);
-        current->played.push_back(clip->Name);
+    if (!currentSoundManager || !currentSoundManager->playing() || !(data->timeSinceLastPlay > TIME_BETWEEN_SOUNDS)) return;
+    if (currentSoundManager->source) {
+        currentSoundManager->source->PlayOneShot(clip);
+        currentSoundManager->played.push_back(clip->Name);
     }
     data->timeSinceLastPlay = 0;
 }

@@ -12,7 +12,7 @@ namespace pryl {
 
 namespace {
 
-TemplatePoolManager* current = nullptr;
+TemplatePoolManager* currentPool = nullptr;
 
 // The copy takes the template's world rotation, local scale and local position.
 void takePlacement(engine::GameObject& copy, const engine::GameObject& templateObject) {
@@ -25,17 +25,17 @@ void takePlacement(engine::GameObject& copy, const engine::GameObject& templateO
 
 }  // namespace
 
-TemplatePoolManager* TemplatePoolManager::Instance() { return current; }
+TemplatePoolManager* TemplatePoolManager::Instance() { return currentPool; }
 
-void TemplatePoolManager::Awake() { current = this; }
+void TemplatePoolManager::Awake() { currentPool = this; }
 
 void TemplatePoolManager::OnDestroy() {
     freeLists.Clear();
-    if (current == this) current = nullptr;
+    if (currentPool == this) currentPool = nullptr;
 }
 
 TemplatePoolManager::~TemplatePoolManager() {
-    if (current == this) current = nullptr;
+    if (currentPool == this) currentPool = nullptr;
 }
 
 std::string TemplatePoolManager::PoolKey(const engine::GameObject& templateObject) {
@@ -45,17 +45,17 @@ std::string TemplatePoolManager::PoolKey(const engine::GameObject& templateObjec
 }
 
 engine::GameObject* TemplatePoolManager::PopInstance(const engine::GameObject* templateObject) {
-    if (!current || !templateObject) return nullptr;
-    return current->pop(*templateObject);
+    if (!currentPool || !templateObject) return nullptr;
+    return currentPool->pop(*templateObject);
 }
 
 void TemplatePoolManager::PushInstance(const engine::GameObject* templateObject, engine::GameObject* instance) {
-    if (!current) return;
+    if (!currentPool) return;
     if (!templateObject || !instance) {
         engine::Log::Warning("TemplatePoolManager.PushInstance was called with a null parameter");
         return;
     }
-    current->push(*templateObject, *instance);
+    currentPool->push(*templateObject, *instance);
 }
 
 bool TemplatePoolManager::poolsNothing(const engine::GameObject& templateObject) const {

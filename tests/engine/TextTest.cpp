@@ -42,4 +42,16 @@ TEST(TextTest, CaseHelpersTouchOnlyAsciiLetters) {
     EXPECT_FALSE(engine::EqualsIgnoreCase("[", "{"));
 }
 
+TEST(TextTest, ReplaceAllDoesNotSearchWhatItPutIn) {
+    struct Case {
+        std::string text, from, to, result;
+    };
+    for (const auto& c : {Case{"a<br>b<br>", "<br>", "\n", "a\nb\n"}, Case{"aaa", "a", "aa", "aaaaaa"},
+                          Case{"[ID]-[ID]", "[ID]", "", "-"}, Case{"abc", "", "x", "abc"}, Case{"", "a", "b", ""}}) {
+        std::string text = c.text;
+        engine::ReplaceAll(text, c.from, c.to);
+        EXPECT_EQ(text, c.result) << '"' << c.text << '"';
+    }
+}
+
 }  // namespace

@@ -62,5 +62,5 @@ std::int64_t KazCampaign::RemainingTime(std::int64_t now) const {
 
 namespace {
 // Back to a fresh run's state (tests, between cases).
-const bool registeredReset = engine::ResetRegistry::Add("KazCampaign.NowSource", [] { kaz::KazCampaign::NowSource = nullptr; });
+const bool registeredKazCampaignReset = engine::ResetRegistry::Add("KazCampaign.NowSource", [] { kaz::KazCampaign::NowSource = nullptr; });
 }  // namespace

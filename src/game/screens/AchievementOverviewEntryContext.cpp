@@ -6,6 +6,7 @@
 #include "engine/Localization.h"
 #include "engine/Numerics.h"
 #include "framework/CalcUtils.h"
+#include "framework/DataManager.h"
 #include "framework/LocaHelper.h"
 #include "framework/TextFormat.h"
 #include "game/Definitions.h"

@@ -1,6 +1,7 @@
 #include "game/screens/BuyItemPopupContext.h"
 
 #include "framework/CalcUtils.h"
+#include "framework/DataManager.h"
 #include "framework/LocaHelper.h"
 #include "framework/PopupManager.h"
 #include "framework/TransactionDefinition.h"

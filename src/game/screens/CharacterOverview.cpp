@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "framework/AppManagers.h"
 #include "framework/Constants.h"
 #include "framework/DataManager.h"
 #include "framework/LocaHelper.h"
@@ -20,15 +21,9 @@ namespace qel::display {
 
 namespace {
 
-pryl::DataManager* loadedData() {
-    auto* app = pryl::PrylMain<>::Instance();
-    auto* data = app ? app->DataManager() : nullptr;
-    return data && data->CurrentData ? data : nullptr;
-}
-
 // 0 without data or without the item's definition (the lookup would raise).
 int itemAmount(const char* item) {
-    auto* data = loadedData();
+    auto* data = pryl::LoadedDataManager();
     return data && data->ContainsTransactionDefinition(item) ? data->GetItemAmount(item) : 0;
 }
 
@@ -40,7 +35,7 @@ CharacterOverview::CharacterOverview(QelGameContext* root, const ShopInventoryHo
     if (root) TurnOffAds = root->TurnOffAds.Get();
 
     VideoExperience = pryl::Constants::Instance().GetRemoteBool(VideoId, false, false);
-    auto* data = loadedData();
+    auto* data = pryl::LoadedDataManager();
     if (data && data->ContainsTransactionDefinition(VideoId)) {
         const auto definition = data->GetTransactionDefinition(VideoId);
         ExperienceVideoBonus = definition && definition->Result ? definition->Result->Amount : 0;
@@ -101,7 +96,7 @@ void CharacterOverview::Update(float elapsed) {
     if (VideoExperience.Get()) {
         VideoExperienceAdAvailable = itemAmount(VideoId) > 0;
         if (!VideoExperienceAdAvailable.Get())
-            if (auto* data = loadedData())
+            if (auto* data = pryl::LoadedDataManager())
                 TimeToVideoAvailable = pryl::LocaHelper::AsTimeString(
                     static_cast<float>(data->GetTimeToNextChange(VideoId)), true, false, false);
     }
@@ -109,7 +104,7 @@ void CharacterOverview::Update(float elapsed) {
 
 void CharacterOverview::OnPlayAd() {
     if (const auto& ads = TurnOffAds.Get(); ads && ads->Bought.Get()) {
-        auto* data = loadedData();
+        auto* data = pryl::LoadedDataManager();
         if (data && data->ContainsTransactionDefinition(VideoId)) data->ExecuteTransaction(VideoId, false, true, 1);
         else engine::Log::Warning("CharacterOverview: no transaction definition VideoExperience");
         return;

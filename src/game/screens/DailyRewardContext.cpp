@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
+#include "framework/DataManager.h"
 #include "framework/LocaHelper.h"
 #include "framework/PopupManager.h"
 #include "framework/PrylMain.h"

@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "framework/Constants.h"
+#include "framework/DataManager.h"
 #include "framework/TransactionDefinition.h"
 #include "framework/VideoRewardManager.h"
 #include "game/Definitions.h"

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "engine/Log.h"
+#include "framework/DataManager.h"
 #include "framework/EventManager.h"
 #include "framework/PopupManager.h"
 #include "framework/TransactionDefinition.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Log.h"
+#include "framework/DataManager.h"
 #include "framework/PrylMain.h"
 #include "framework/TransactionDefinition.h"
 #include "game/Definitions.h"

@@ -1,6 +1,7 @@
 #include "game/screens/EventRewardItem.h"
 
 #include "engine/Log.h"
+#include "framework/DataManager.h"
 #include "framework/PrylMain.h"
 #include "framework/TransactionDefinition.h"
 #include "game/Definitions.h"

@@ -1,6 +1,7 @@
 #include "game/screens/InventoryCategoryContext.h"
 
 #include "engine/Log.h"
+#include "framework/DataManager.h"
 #include "framework/TransactionDefinition.h"
 #include "game/Definitions.h"
 #include "game/screens/QelGameContext.h"

@@ -1,5 +1,6 @@
 #include "game/screens/InventoryContext.h"
 
+#include "framework/DataManager.h"
 #include "framework/InventoryItem.h"
 #include "framework/TransactionDefinition.h"
 #include "game/QelGame.h"

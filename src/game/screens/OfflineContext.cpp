@@ -4,6 +4,7 @@
 
 #include "engine/Log.h"
 #include "framework/Constants.h"
+#include "framework/DataManager.h"
 #include "framework/LocaHelper.h"
 #include "framework/PopupManager.h"
 #include "framework/TransactionDefinition.h"

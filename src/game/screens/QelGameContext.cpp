@@ -9,10 +9,12 @@
 #include "engine/Localization.h"
 #include "engine/Log.h"
 #include "framework/Constants.h"
+#include "framework/DataManager.h"
 #include "framework/EventManager.h"
 #include "framework/GenericConfirmPopupContext.h"
 #include "framework/GenericPopupContext.h"
 #include "framework/KeyNotFoundError.h"
+#include "framework/LocaHelper.h"
 #include "framework/PopupManager.h"
 #include "framework/PromotionFacade.h"
 #include "framework/PrylMain.h"
@@ -51,7 +53,7 @@ kaz::KazManager* kazManager() {
     return app ? app->KazManager() : nullptr;
 }
 
-std::string textOf(const char* key) { return engine::Localization::Instance().Translate(key).value_or(key); }
+std::string textOf(const char* key) { return pryl::LocaHelper::TranslateOrKey(key); }
 
 // Result in place of the list's first entry, then the rest of the list.
 std::vector<std::shared_ptr<pryl::TransactionDefinition::TransactionResult>> resultsOf(

@@ -1,6 +1,7 @@
 #include "game/screens/ShopBoostContext.h"
 
 #include "engine/Log.h"
+#include "framework/DataManager.h"
 #include "framework/EventManager.h"
 #include "framework/LocaHelper.h"
 #include "framework/TransactionDefinition.h"

@@ -5,6 +5,7 @@
 #include "engine/Localization.h"
 #include "engine/Log.h"
 #include "engine/Numerics.h"
+#include "framework/DataManager.h"
 #include "framework/GenericConfirmPopupContext.h"
 #include "framework/LocaHelper.h"
 #include "framework/PopupManager.h"

@@ -1,5 +1,6 @@
 #include "game/screens/ShopDailyGemsContext.h"
 
+#include "framework/DataManager.h"
 #include "framework/LocaHelper.h"
 #include "game/Definitions.h"
 #include "game/screens/QelGameContext.h"

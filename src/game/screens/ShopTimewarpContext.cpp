@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "framework/CalcUtils.h"
+#include "framework/DataManager.h"
 #include "framework/LocaHelper.h"
 #include "framework/TransactionDefinition.h"
 #include "game/Definitions.h"

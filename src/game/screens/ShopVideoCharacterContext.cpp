@@ -1,5 +1,6 @@
 #include "game/screens/ShopVideoCharacterContext.h"
 
+#include "framework/DataManager.h"
 #include "framework/LocaHelper.h"
 #include "framework/VideoRewardManager.h"
 #include "game/Definitions.h"

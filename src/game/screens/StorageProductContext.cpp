@@ -20,11 +20,6 @@ namespace qel::display {
 
 namespace {
 
-QelGame* gameOf(const ZoneContext* zone) {
-    auto* world = zone ? zone->GetWorld() : nullptr;
-    return world ? world->Root().GameModel() : nullptr;
-}
-
 TutorialContext* tutorialOf(const ZoneContext* zone) {
     auto* world = zone ? zone->GetWorld() : nullptr;
     return world ? world->Root().TutorialScreen() : nullptr;
@@ -45,7 +40,7 @@ StorageProductContext::StorageProductContext(std::string productId, double amoun
         return;
     }
     Priority = 0;
-    auto* game = gameOf(parentContext);
+    auto* game = GameOf(parentContext);
     if (auto* zones = game ? game->ZoneManager() : nullptr; zones && zone) zones->SetProductPriority(*zone, ProductId, 0);
 }
 
@@ -54,7 +49,7 @@ void StorageProductContext::Update(float elapsed) {
     const double total = parentContext ? parentContext->TradepostTotalMultiplier.Get() : 0.0;
     const double t = total > 0 ? total : 1.0;
     double bonus = 1.0;
-    auto* game = gameOf(parentContext);
+    auto* game = GameOf(parentContext);
     if (auto* bonuses = game ? game->BonusManager() : nullptr) {
         if (const auto* world = Definitions::WORLDS.Find(parentContext->WorldId()))
             bonus = bonuses->GetCumulativeBonusMultiplier(world->Currency);
@@ -73,7 +68,7 @@ void StorageProductContext::ResetButtons() {
 
 void StorageProductContext::ChangePriority() {
     ResetButtons();
-    auto* game = gameOf(parentContext);
+    auto* game = GameOf(parentContext);
     qel::Zone* zone = parentContext ? parentContext->Zone() : nullptr;
     if (auto* zones = game ? game->ZoneManager() : nullptr; zones && zone)
         zones->SetProductPriority(*zone, ProductId, Priority.Get() == 0 ? 1 : 0);

@@ -17,11 +17,6 @@ namespace {
 
 constexpr int step(TutorialEnum e) { return static_cast<int>(e); }
 
-WorldMapRoot* rootOf(const ZoneContext* zone) {
-    auto* world = zone ? zone->GetWorld() : nullptr;
-    return world ? &world->Root() : nullptr;
-}
-
 }  // namespace
 
 TransportContext::TransportContext(ZoneContext* parentContext, std::shared_ptr<TransportRouteContext> route,
@@ -34,18 +29,18 @@ TransportContext::TransportContext(ZoneContext* parentContext, std::shared_ptr<T
 TransportContext::~TransportContext() = default;
 
 int TransportContext::tutorialStep() const {
-    auto* root = rootOf(parentContext);
+    auto* root = RootOf(parentContext);
     auto* tutorial = root ? root->TutorialScreen() : nullptr;
     return tutorial ? static_cast<int>(tutorial->TutorialStep) : TutorialContext::FinishedStep;
 }
 
 void TransportContext::nextTutorialStep() {
-    auto* root = rootOf(parentContext);
+    auto* root = RootOf(parentContext);
     if (auto* tutorial = root ? root->TutorialScreen() : nullptr) tutorial->NextTutorialStep();
 }
 
 void TransportContext::openLocked(const char* text) {
-    auto* root = rootOf(parentContext);
+    auto* root = RootOf(parentContext);
     auto* popups = root ? root->Popups() : nullptr;
     if (!popups) return;
     popups->OpenPopup(pryl::GenericPopupContext::PopupName,
@@ -63,7 +58,7 @@ void TransportContext::OpenTransportPopup() {
         openLocked(tutorialStep() < TutorialContext::FinishedStep ? "GenericFeatureLockedText" : "GenericLockedText");
         return;
     }
-    auto* root = rootOf(parentContext);
+    auto* root = RootOf(parentContext);
     auto* active = root ? root->ActiveWorldScreen() : nullptr;
     DisplayCharacterSelection = !(active && active->IsEventWorld.Get());
     if (auto* popups = root ? root->Popups() : nullptr) popups->OpenPopup(PopupName, shared_from_this());
@@ -98,7 +93,7 @@ void TransportContext::OpenCharacterSelectionTab() {
 }
 
 void TransportContext::OnClose() {
-    auto* root = rootOf(parentContext);
+    auto* root = RootOf(parentContext);
     const int s = tutorialStep();
     if (s == step(TutorialEnum::FTUE_UPGRADE_TRANSPORT) || s == step(TutorialEnum::FTUE_TRANSPORT_EXPLAINATION)) {
         if (auto* tutorial = root ? root->TutorialScreen() : nullptr)
@@ -123,7 +118,7 @@ void TransportContext::Update(float elapsed) {
         highlight = route->Capacity.Get() <= 0 && IsUnlocked.Get() && !anyTab;
     }
     if (const auto& priority = Priority.Get()) priority->Update(elapsed);
-    auto* root = rootOf(parentContext);
+    auto* root = RootOf(parentContext);
     if (auto* active = root ? root->ActiveWorldScreen() : nullptr)
         CharacterSelectionAvailable = !active->IsEventWorld.Get();
     if (CharacterSelectionDisplayed.Get())

@@ -24,13 +24,8 @@ namespace qel::display {
 
 namespace {
 
-QelGame* gameOf(const ZoneContext* zone) {
-    auto* world = zone ? zone->GetWorld() : nullptr;
-    return world ? world->Root().GameModel() : nullptr;
-}
-
 QelGameSave* saveOf(const ZoneContext* zone) {
-    auto* game = gameOf(zone);
+    auto* game = GameOf(zone);
     return game ? game->SaveData().get() : nullptr;
 }
 
@@ -156,7 +151,7 @@ void TransportRouteContext::OnVideo() {
 
 void TransportRouteContext::OnAfterVideo(bool success) {
     if (!success) return;
-    auto* game = gameOf(zoneContext);
+    auto* game = GameOf(zoneContext);
     auto* save = game ? game->SaveData().get() : nullptr;
     if (!save) return;
     // Set, not added: a new video restarts the boost at its full length.

@@ -17,15 +17,6 @@
 
 namespace qel::display {
 
-namespace {
-
-WorldMapRoot* rootOf(const ZoneContext* zone) {
-    auto* world = zone ? zone->GetWorld() : nullptr;
-    return world ? &world->Root() : nullptr;
-}
-
-}  // namespace
-
 TransportVesselContext::TransportVesselContext(std::shared_ptr<qel::TransportRoute> route, std::string vesselIdIn,
                                                int childId, ZoneContext* parentZone)
     : gameContext(QelGameContext::Instance()),
@@ -46,13 +37,13 @@ TransportVesselContext::TransportVesselContext(std::shared_ptr<qel::TransportRou
 TransportVesselContext::~TransportVesselContext() = default;
 
 int TransportVesselContext::tutorialStep() const {
-    auto* root = rootOf(parentZone);
+    auto* root = RootOf(parentZone);
     auto* tutorial = root ? root->TutorialScreen() : nullptr;
     return tutorial ? static_cast<int>(tutorial->TutorialStep) : TutorialContext::FinishedStep;
 }
 
 void TransportVesselContext::nextTutorialStep() {
-    auto* root = rootOf(parentZone);
+    auto* root = RootOf(parentZone);
     if (auto* tutorial = root ? root->TutorialScreen() : nullptr) tutorial->NextTutorialStep();
 }
 
@@ -62,7 +53,7 @@ void TransportVesselContext::Update(float) {
     constexpr int upgradeStep = static_cast<int>(TutorialEnum::FTUE_UPGRADE_TRANSPORT);
     if (Level.Get() > 0 && tutorialStep() == upgradeStep) nextTutorialStep();
     UpgradeCost = route->GetUpgradeCostTransport(vesselId, Level.Get() > 0);
-    auto* root = rootOf(parentZone);
+    auto* root = RootOf(parentZone);
     auto* active = root ? root->ActiveWorldScreen() : nullptr;
     auto* game = root ? root->GameModel() : nullptr;
     if (active && game && game->SaveData())
@@ -71,7 +62,7 @@ void TransportVesselContext::Update(float) {
 
 void TransportVesselContext::Upgrade() {
     if (!route) return;
-    auto* root = rootOf(parentZone);
+    auto* root = RootOf(parentZone);
     auto* game = root ? root->GameModel() : nullptr;
     auto* active = root ? root->ActiveWorldScreen() : nullptr;
     // The zone's own world when no world map is shown (only the shown one is ticked).

@@ -273,4 +273,14 @@ void ZoneContext::ClosePopups() {
     if (auto* popups = root.Popups()) popups->CloseAllPopups();
 }
 
+WorldMapRoot* RootOf(const ZoneContext* zone) {
+    auto* world = zone ? zone->GetWorld() : nullptr;
+    return world ? &world->Root() : nullptr;
+}
+
+QelGame* GameOf(const ZoneContext* zone) {
+    auto* root = RootOf(zone);
+    return root ? root->GameModel() : nullptr;
+}
+
 }  // namespace qel::display

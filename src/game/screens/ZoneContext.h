@@ -44,6 +44,7 @@ namespace qel::display {
 
 class RegionContext;
 class WorldContext;
+class WorldMapRoot;
 
 class ZoneContext : public MapInteractableContext {
 public:
@@ -163,5 +164,10 @@ private:
     Storage* localStorage = nullptr;
     static inline const Storage emptyStorage{};
 };
+
+// The root of the zone's world map; null without a zone or a world.
+WorldMapRoot* RootOf(const ZoneContext* zone);
+// The game model behind the zone's world map, or null.
+QelGame* GameOf(const ZoneContext* zone);
 
 }  // namespace qel::display

@@ -1,0 +1,23 @@
+#pragma once
+// The application object's managers as the layers reach them: null while
+// there is no application object.
+#include <cstdint>
+#include <string_view>
+
+#include "framework/PrylMain.h"
+
+namespace pryl {
+
+inline PrylMain<>* App() { return PrylMain<>::Instance(); }
+inline pryl::DataManager* AppDataManager() { return App() ? App()->DataManager() : nullptr; }
+inline kaz::KazManager* AppKazManager() { return App() ? App()->KazManager() : nullptr; }
+inline pryl::PlatformManager* AppPlatformManager() { return App() ? App()->PlatformManager() : nullptr; }
+inline pryl::PopupManager* AppPopupManager() { return App() ? App()->PopupManager() : nullptr; }
+
+// The application's data manager once it holds data; null before.
+pryl::DataManager* LoadedDataManager();
+// The amount of an inventory item now; 0 without data or without a
+// definition of that id.
+std::int32_t ItemAmount(std::string_view item);
+
+}  // namespace pryl
