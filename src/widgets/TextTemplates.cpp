@@ -16,7 +16,7 @@ struct TextTemplatesReset {
 };
 
 namespace {
-const bool registeredReset = engine::ResetRegistry::Add("TextTemplates", &TextTemplatesReset::Reset);
+const bool registeredTextTemplatesReset = engine::ResetRegistry::Add("TextTemplates", &TextTemplatesReset::Reset);
 }  // namespace
 
 void TextTemplates::Awake() { instance = this; }

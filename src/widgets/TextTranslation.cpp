@@ -16,7 +16,7 @@ std::set<std::pair<std::string, std::string>>& reported() {
     static std::set<std::pair<std::string, std::string>> keys;
     return keys;
 }
-const bool registeredReset = engine::ResetRegistry::Add("TextTranslation", [] { reported().clear(); });
+const bool registeredTextTranslationReset = engine::ResetRegistry::Add("TextTranslation", [] { reported().clear(); });
 }  // namespace
 
 std::optional<std::string> TextTranslation::Translate(std::string_view key) {
