@@ -4,10 +4,11 @@
 // and the managers.
 //
 // Start (InitFromSave): the design tables are read again; a fresh save gets
-// the main world built from them, an older save is migrated step by step;
-// the tables are tuned by remote configuration; the managers are made and the
-// save relinked; quests already claimed whose unlock is missing are applied
-// again; the save's language is switched on. A save or a table that names an
+// the main world built from them (WorldSetup), an older save is migrated step
+// by step (SaveMigration); the tables are tuned by remote configuration
+// (RemoteTuning); the managers are made and the save relinked (GameManagers);
+// quests already claimed whose unlock is missing are applied again; the
+// save's language is switched on. A save or a table that names an
 // id the other lacks stops the start: StartError() says why, Initialized()
 // stays false, and the save is never written in that state.
 //
@@ -44,6 +45,7 @@
 #include "framework/AchievementDefinition.h"
 #include "framework/GameInterface.h"
 #include "game/QelGameSave.h"
+#include "game/WorldSetup.h"
 
 namespace pryl {
 class DataManager;
@@ -55,6 +57,7 @@ namespace qel {
 
 class CharacterManager;
 class Definitions;
+struct GameManagers;
 class PrestigeManager;
 class QelBonusManager;
 class RateModel;
@@ -90,8 +93,8 @@ public:
     // factories that start in step with their suppliers do not bias it).
     static constexpr double SettleSeconds = 300;
     static constexpr double MeasuredSeconds = 600;
-    static constexpr const char* MainWorld = "World0";
-    static constexpr const char* FirstBuilding = "World0_Region0_Lumberjack";
+    static constexpr const char* MainWorld = WorldSetup::MainWorld;
+    static constexpr const char* FirstBuilding = WorldSetup::FirstBuilding;
 
     // Becomes Instance(); sets the engine's target frame rate to 60.
     explicit QelGame(pryl::PopupManager* popupManager);
@@ -166,49 +169,29 @@ public:
     void ApplyOfflineProgress(int multiplier);
 
     // ---- building the game -------------------------------------------------------
-    // Makes the managers over the save and links it. Replaces earlier managers.
+    // Makes the managers over the save and links it (GameManagers). Replaces
+    // earlier managers.
     void InitializeGame(QelGameSave& save);
     // Rebuilds the main world from scratch with the start money (new game,
     // prestige) and makes the managers again.
     void InitializeSaveGame();
     // Applies again every claimed main-world quest whose building or trading
-    // post is not unlocked; once per game model.
+    // post is not unlocked (SaveMigration); once per game model.
     void HandleUnlocks();
-    // Adds the zones of the design that the world lacks (a newer design's
-    // zones are appended); `first_building` and its zone start unlocked.
+    // Adds the zones of the design that the world lacks (WorldSetup::AddZones).
     void addZonesToWorld(World& world, const std::string& worldId, const std::string& first_building);
-    // Adds the routes of the design that the world lacks.
+    // Adds the routes of the design that the world lacks (WorldSetup::AddTransports).
     static void addTransportsToWorld(World& world, const std::string& worldId);
     // Grants the event trophy tied to the factory, unless already owned, and
-    // records the reward it names in the save's EventRewards (once).
+    // records the reward it names in the save's EventRewards (once; EventWorlds).
     void CheckForRewardUnlock(const EventDefinition& def, const std::string& factoryId);
     // Raises OnNewAchievement.
     void ShowAchievementUnlockedPopup(const AchievementPtr& achievement);
 
 private:
-    // Everything InitializeGame makes, replaced together. Connections are
-    // declared last: they close before the managers they point at go.
-    struct Managers {
-        Managers();
-        ~Managers();
-        std::unique_ptr<QelBonusManager> Bonus;
-        std::unique_ptr<qel::ZoneManager> Zones;
-        std::unique_ptr<qel::TransportManager> Transports;
-        std::unique_ptr<qel::UnlockManager> Unlocks;
-        std::unique_ptr<qel::PrestigeManager> Prestige;
-        std::unique_ptr<pryl::EventManager> Events;
-        std::unique_ptr<qel::CharacterManager> Characters;
-        engine::Connections Connections;
-    };
-
     // ---- start -------------------------------------------------------------------
     void stopStart(std::string reason);
-    void checkForUpdate(const std::string& oldVersion);
-    void migrateGame();
-    void migrateBuildingIds();
-    void addCharactersToSave();
     void initFirstGame();
-    void initTests(bool newUserRead);
     void applyLanguage();
 
     // ---- event worlds --------------------------------------------------------------
@@ -246,9 +229,9 @@ private:
     pryl::PopupManager* popupManager;
     std::shared_ptr<QelGameSave> saveData;
     std::unique_ptr<Definitions> definitions;
-    std::unique_ptr<Managers> managers;
+    std::unique_ptr<GameManagers> managers;
     // Managers replaced during this frame, kept until the next tick.
-    std::vector<std::unique_ptr<Managers>> retired;
+    std::vector<std::unique_ptr<GameManagers>> retired;
 
     std::vector<double> lastFrameChunks;
     std::unique_ptr<RateModel> rateModel;

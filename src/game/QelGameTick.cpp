@@ -16,6 +16,7 @@
 #include "framework/SerializedSaveType.h"
 #include "game/CharacterManager.h"
 #include "game/Definitions.h"
+#include "game/GameManagers.h"
 #include "game/QelBonusManager.h"
 #include "game/QelGame.h"
 #include "game/RateModel.h"
