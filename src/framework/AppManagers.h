@@ -12,6 +12,9 @@ inline PrylMain<>* App() { return PrylMain<>::Instance(); }
 inline pryl::DataManager* AppDataManager() { return App() ? App()->DataManager() : nullptr; }
 inline kaz::KazManager* AppKazManager() { return App() ? App()->KazManager() : nullptr; }
 inline pryl::PlatformManager* AppPlatformManager() { return App() ? App()->PlatformManager() : nullptr; }
+// What the framework asks of the platform manager (identity, rewarded videos):
+// enough for a caller that needs no more (framework/IPlatformManager.h).
+inline IPlatformManager* AppPlatform() { return App() ? App()->Platform() : nullptr; }
 inline pryl::PopupManager* AppPopupManager() { return App() ? App()->PopupManager() : nullptr; }
 
 // The application's data manager once it holds data; null before.

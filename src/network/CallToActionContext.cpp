@@ -10,7 +10,7 @@
 #include "framework/kaz/KazCampaignPayloads.h"
 #include "framework/kaz/KazManager.h"
 #include "network/NewsWebviewContext.h"
-#include "platform/PlatformManager.h"
+#include "framework/IPlatformManager.h"
 
 namespace kaz {
 
@@ -23,7 +23,7 @@ CallToActionContext::CallToActionContext(const KazCta& cta, std::string id, KazH
                                : std::optional<std::string>();
     engine::ReplaceAll(url, "[OW_ID]", engine::Application::PercentEncode(offerwall.value_or("")));
     auto* main = pryl::PrylMain<>::Instance();
-    auto* platform = main ? main->PlatformManager() : nullptr;
+    auto* platform = main ? main->Platform() : nullptr;
     engine::ReplaceAll(url, "[USER_ID]", platform ? engine::Application::PercentEncode(platform->UserId()) : std::string());
     Url = url;
 }

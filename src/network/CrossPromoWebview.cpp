@@ -13,7 +13,7 @@
 #include "framework/PopupManager.h"
 #include "framework/PrylMain.h"
 #include "framework/TransactionDefinition.h"
-#include "platform/PlatformManager.h"
+#include "platform/RewardedVideos.h"
 
 namespace kaz {
 
@@ -26,7 +26,7 @@ const bool registeredCrossPromoWebviewReset = engine::ResetRegistry::Add("CrossP
 pryl::PrylMain<>* app() { return pryl::PrylMain<>::Instance(); }
 
 void muteAudio(bool mute) {
-    if (auto* platform = app() ? app()->PlatformManager() : nullptr) platform->MuteAudioSources(mute);
+    if (app() && app()->PlatformManager()) pryl::RewardedVideos::MuteAudioSources(mute);
 }
 
 struct Origin {

@@ -18,7 +18,7 @@
 #include "framework/kaz/KazManager.h"
 #include "framework/kaz/KazResponses.h"
 #include "framework/kaz/KazUser.h"
-#include "platform/PlatformManager.h"
+#include "framework/IPlatformManager.h"
 
 namespace kaz {
 
@@ -103,7 +103,7 @@ std::shared_ptr<kaz::KazUser> KazLeagueManager::KazUser() const {
 }
 
 std::optional<std::string> KazLeagueManager::GameUserId() const {
-    auto* platform = pryl::AppPlatformManager();
+    auto* platform = pryl::AppPlatform();
     if (!platform) return std::nullopt;
     return platform->UserId();
 }

@@ -8,7 +8,7 @@
 #include "engine/Settings.h"
 #include "framework/Constants.h"
 #include "framework/PrylMain.h"
-#include "platform/PlatformManager.h"
+#include "framework/IPlatformManager.h"
 #include "platform/PrivacyHelper.h"
 #include "sdk/ConsentSdk.h"
 #include "sdk/Services.h"
@@ -99,8 +99,8 @@ void MobileAdProviderAppLovin::initialize(bool consent) {
     // Nothing in the game asks for the do-not-sell setting.
     adSdk.SetDoNotSell(false);
 
-    PlatformManager* platform = gameObject().GetComponent<PlatformManager>();
-    if (!platform && PrylMain<>::Instance()) platform = PrylMain<>::Instance()->PlatformManager();
+    IPlatformManager* platform = gameObject().GetComponent<IPlatformManager>();
+    if (!platform && PrylMain<>::Instance()) platform = PrylMain<>::Instance()->Platform();
     if (platform && !platform->IsGuest()) adSdk.SetUserId(platform->UserId());
 
     std::string unit = Constants::Instance().Get(Constants::Type::AndroidAdsRewardedId).value_or("unknown");

@@ -33,7 +33,7 @@
 
 namespace pryl {
 
-class PlatformManager;
+class IPlatformManager;
 
 class MobileAdProviderBase : public engine::Component, public IAdProvider {
 public:
@@ -149,7 +149,7 @@ protected:
     void AdRewardOnError(int code, const std::string& message);
 
 private:
-    PlatformManager* offerWallPlatform() const;
+    IPlatformManager* offerWallPlatform() const;
     // The player is logged in with a user id (then in userId).
     bool offerWallUser(std::string& userId) const;
     void refreshOfferWallAvailability();

@@ -20,7 +20,7 @@
 #include "framework/Tracking.h"
 #include "platform/MobileAdProviderBase.h"
 #include "platform/OfferWallReward.h"
-#include "platform/PlatformManager.h"
+#include "framework/IPlatformManager.h"
 
 namespace pryl {
 
@@ -48,7 +48,7 @@ std::string withoutTrailingSlash(std::string address) {
 std::string encode(const std::string& text) { return engine::Application::PercentEncode(text); }
 
 // The advertising id, only when the player's consent allows sending it.
-std::optional<std::string> sendableAdvertisingId(const PlatformManager& platform) {
+std::optional<std::string> sendableAdvertisingId(const IPlatformManager& platform) {
     auto* main = PrylMain<>::Instance();
     if (!main || !main->PlayerProvidedConsent()) return std::nullopt;
     const auto& id = platform.AdvertisingId();
@@ -66,10 +66,10 @@ MobileAdProviderBase::OfferWallSettings& MobileAdProviderBase::OfferWallConfig()
     return settings;
 }
 
-PlatformManager* MobileAdProviderBase::offerWallPlatform() const {
-    if (auto* platform = gameObject().GetComponent<PlatformManager>()) return platform;
+IPlatformManager* MobileAdProviderBase::offerWallPlatform() const {
+    if (auto* platform = gameObject().GetComponent<IPlatformManager>()) return platform;
     auto* main = PrylMain<>::Instance();
-    return main ? main->PlatformManager() : nullptr;
+    return main ? main->Platform() : nullptr;
 }
 
 std::string MobileAdProviderBase::RevUId() const {

@@ -17,7 +17,7 @@
 #include "framework/PopupManager.h"
 #include "framework/PrylMain.h"
 #include "framework/kaz/KazManager.h"
-#include "platform/PlatformManager.h"
+#include "framework/IPlatformManager.h"
 #include "platform/PurchaseOrderLedger.h"
 #include "framework/Tracking.h"
 #include "sdk/Services.h"
@@ -447,7 +447,7 @@ void MobileIAPProvider::onPurchaseValidated(bool localSuccess, bool remoteSucces
     if (callback) callback(true, ok, transactionId);
 
     auto* main = PrylMain<>::Instance();
-    auto* platform = main ? main->PlatformManager() : nullptr;
+    auto* platform = main ? main->Platform() : nullptr;
     if (main && main->KazManager() && platform) main->KazManager()->UpdateGame(platform->UserId(), main->GetVeskHubMetaData());
     startRecovery();
 }
@@ -459,7 +459,7 @@ bool MobileIAPProvider::grantSaved(bool localSuccess, bool remoteSuccess) const 
     // left unconfirmed for it would be refunded while the player keeps the goods.
     DataManager* data = dataManager();
     auto* main = PrylMain<>::Instance();
-    auto* platform = main ? main->PlatformManager() : nullptr;
+    auto* platform = main ? main->Platform() : nullptr;
     return (data && !data->UseCloudSave()) || (platform && platform->IsGuest());
 }
 

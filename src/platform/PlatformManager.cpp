@@ -1,17 +1,12 @@
 #include "platform/PlatformManager.h"
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
-#include <system_error>
 #include <utility>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Localization.h"
 #include "engine/Log.h"
-#include "engine/Profile.h"
 #include "engine/Settings.h"
 #include "engine/Text.h"
 #include "framework/Constants.h"
@@ -21,53 +16,23 @@
 #include "framework/kaz/KazManager.h"
 #include "framework/kaz/KazUser.h"
 #include "platform/AdvertisingIdHelper.h"
-#include "platform/CredentialProtection.h"
 #include "platform/FirebaseManager.h"
+#include "platform/MobileAdProviderAppLovin.h"
+#include "platform/MobileIAPProvider.h"
 #include "framework/Tracking.h"
 
 namespace pryl {
 
 namespace {
 
-namespace fs = std::filesystem;
-
-fs::path authDataPath() {
-    const fs::path folder = engine::Profile::DataPath();
-    return folder.empty() ? fs::path() : folder / PlatformManager::AUTH_DATA_FILENAME;
-}
-
 // "Empty or "0" means none."
 bool isNoUser(const std::string& id) { return id.empty() || id == "0"; }
 
-// The whole file through a temporary one and a rename, so a failure never
-// leaves half an identity behind. Answers the reason of a failure.
-std::optional<std::string> writeFileAtomically(const fs::path& path, const std::string& text) {
-    if (path.empty()) return "no data folder";
-    fs::path temporary = path;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return "cannot open " + temporary.string();
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ignored;
-            fs::remove(temporary, ignored);
-            return "cannot write " + temporary.string();
-        }
-    }
-    std::error_code ec;
-    fs::rename(temporary, path, ec);
-    if (ec) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-        return "cannot replace " + path.string() + ": " + ec.message();
-    }
-    return std::nullopt;
-}
-
 }  // namespace
+
+PlatformManager::PlatformManager()
+    : videos([this]() -> IAdProvider& { return gameObject().GetOrAddComponent<MobileAdProviderAppLovin>(); }),
+      purchases([this]() -> IPurchaseProvider& { return gameObject().GetOrAddComponent<MobileIAPProvider>(); }) {}
 
 // ---- start -------------------------------------------------------------------------
 
@@ -147,28 +112,29 @@ void PlatformManager::LoadIdentity() {
 }
 
 engine::Routine PlatformManager::loadAuthData() {
-    std::string damage;
-    bool found = readAuthFile(damage);
-    if (!damage.empty()) {
+    auto file = IdentityStore::ReadFile();
+    bool found = false;
+    if (file.Damage) {
         // A damaged file: the mirror (when it holds one) still knows the identity.
+        const std::string& damage = *file.Damage;
         engine::Log::Warning(std::string("PlatformManager::loadAuthData damaged ") + AUTH_DATA_FILENAME + ": " +
                              damage);
         const std::runtime_error failure(damage);
         Tracking::TrackException("LoadAuthData: " + damage, &failure);
-        found = !RunningInEditor() && readMirror();
+        found = !RunningInEditor() && takeMirror();
         if (found) saveAuthData();
+    } else if (file.Found) {
+        SetIdentity(std::move(file.Found->UserId), std::move(file.Found->Token));
+        found = true;
     }
-    std::error_code ec;
-    const fs::path path = authDataPath();
-    const bool fileExists = !path.empty() && fs::exists(path, ec);
-    if (!found && !fileExists && !RunningInEditor() && readMirror()) {
+    if (!found && !IdentityStore::FileExists() && !RunningInEditor() && takeMirror()) {
         found = true;
         saveAuthData();
     }
     if (found) {
         isGuest = false;
         Tracking::SetUserId(userId);
-        mirrorIdentity();
+        IdentityStore::Mirror(userId, gameAuthToken);
     }
     co_await engine::NextFrame{};
     loggedIn = true;
@@ -176,78 +142,14 @@ engine::Routine PlatformManager::loadAuthData() {
     metaRoutine = StartRoutine(updateVeskHubMeta());
 }
 
-bool PlatformManager::readAuthFile(std::string& damage) {
-    const fs::path path = authDataPath();
-    std::error_code ec;
-    if (path.empty() || !fs::exists(path, ec)) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        damage = "cannot open the file";
-        return false;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    const auto fields = engine::Split(text.str(), ';');
-    if (fields.size() < 2) damage = "the file holds no user id and token";
-    else if (fields[0].empty() || fields[1].empty()) damage = "the file holds an empty user id or token";
-    if (!damage.empty()) return false;
-    auto token = CredentialProtection::Unprotect(fields[1]);
-    if (!token) {
-        damage = "the stored token cannot be read";
-        return false;
-    }
-    SetIdentity(fields[0], std::move(*token));
+bool PlatformManager::takeMirror() {
+    auto identity = IdentityStore::ReadMirror();
+    if (!identity) return false;
+    SetIdentity(std::move(identity->UserId), std::move(identity->Token));
     return true;
 }
 
-bool PlatformManager::readMirror() {
-    auto& settings = engine::Settings::Main();
-    if (!settings.HasKey(USER_ID) || !settings.HasKey(AUTH_TOKEN)) return false;
-    const std::string id = settings.GetString(USER_ID);
-    auto token = CredentialProtection::Unprotect(settings.GetString(AUTH_TOKEN));
-    if (id.empty() || !token || token->empty()) {
-        engine::Log::Warning("PlatformManager::loadAuthData the stored identity cannot be read");
-        return false;
-    }
-    SetIdentity(id, std::move(*token));
-    return true;
-}
-
-void PlatformManager::mirrorIdentity() {
-    auto& settings = engine::Settings::Main();
-    if (!settings.HasKey(USER_ID) || settings.GetString(USER_ID) != userId) settings.SetString(USER_ID, userId);
-    // A clear legacy value, or one of another token, is replaced by the protected form.
-    const std::string stored = settings.GetString(AUTH_TOKEN);
-    const bool current = settings.HasKey(AUTH_TOKEN) && CredentialProtection::IsProtected(stored) &&
-                         CredentialProtection::Unprotect(stored) == gameAuthToken;
-    if (!current) {
-        if (auto protectedToken = CredentialProtection::Protect(gameAuthToken)) {
-            settings.SetString(AUTH_TOKEN, *protectedToken);
-        } else {
-            engine::Log::Error("PlatformManager: the token could not be protected; it is not mirrored");
-        }
-    }
-    settings.Flush();
-}
-
-void PlatformManager::saveAuthData() {
-    mirrorIdentity();
-    const auto protectedToken = CredentialProtection::Protect(gameAuthToken);
-    const auto failure = protectedToken ? writeFileAtomically(authDataPath(), userId + ";" + *protectedToken)
-                                        : std::optional<std::string>("the token could not be protected");
-    if (failure) engine::Log::Error("PlatformManager::saveAuthData Failed to Save authdata: " + *failure);
-}
-
-void PlatformManager::deleteAuthData() {
-    const fs::path path = authDataPath();
-    std::error_code ec;
-    if (!path.empty()) fs::remove(path, ec);
-    if (ec) engine::Log::Error("PlatformManager::deleteAuthData Failed to Delete authdata: " + ec.message());
-    auto& settings = engine::Settings::Main();
-    settings.DeleteKey(USER_ID);
-    settings.DeleteKey(AUTH_TOKEN);
-    settings.Flush();
-}
+void PlatformManager::saveAuthData() { IdentityStore::Save(userId, gameAuthToken); }
 
 // ---- guest registration ---------------------------------------------------------------
 
@@ -385,7 +287,7 @@ void PlatformManager::ForceNewUser(const std::string& newUserId, const std::stri
     if (newUserId.empty()) {
         SetIdentity({}, {});
         if (main) main->CreateNewGame();
-        deleteAuthData();
+        IdentityStore::Delete();
     } else {
         SetIdentity(newUserId, password);
         if (main) main->SwitchUser();

@@ -1,18 +1,19 @@
 #pragma once
 // The platform manager: the device's identity at the cloud-save back end
 // (user id and game auth token), guest registration, the sign-in provider
-// registry, the advertising id, rewarded videos and the language. A
-// component of the application object; the start-up takes the one there or
-// adds one.
+// registry, the advertising id, rewarded videos, store purchases and the
+// language. A component of the application object; the start-up takes the
+// one there or adds one. The separate jobs are classes of their own behind
+// it: IdentityStore (the identity's file and mirror), SignInRounds (the
+// provider rounds that start the network login), RewardedVideos (ads and the
+// offer wall) and StorePurchases.
 //
 // Identity. At start the identity is loaded from the file "authdata.dat" of
-// the data folder ("<user id>;<protected token>"), else from its mirror in
-// the stored settings ("USER_ID", "AUTH_TOKEN"); LoggedIn turns true one
-// frame after the load, whether or not an identity was found. A damaged file
-// is reported ("LoadAuthData: ...") and the mirror, when it holds an
-// identity, takes its place; otherwise the device stays a guest. The file is
-// written whole through a temporary file and a rename. The token is never
-// logged.
+// the data folder, else from its mirror in the stored settings
+// (IdentityStore); LoggedIn turns true one frame after the load, whether or
+// not an identity was found. A damaged file is reported ("LoadAuthData: ...")
+// and the mirror, when it holds an identity, takes its place; otherwise the
+// device stays a guest.
 //
 // While the device is a guest and the application object is ready to
 // register and to save, it is registered through the data manager; a
@@ -38,7 +39,11 @@
 #include "framework/IPlatformManager.h"
 #include "platform/IAdProvider.h"
 #include "platform/IPurchaseProvider.h"
+#include "platform/IdentityStore.h"
+#include "platform/RewardedVideos.h"
+#include "platform/SignInRounds.h"
 #include "platform/SocialAuthProvider.h"
+#include "platform/StorePurchases.h"
 
 namespace kaz {
 class KazManager;
@@ -50,10 +55,10 @@ namespace pryl {
 class PlatformManager : public engine::Component, public IPlatformManager {
 public:
     // Stored-settings keys of the identity mirror.
-    static constexpr const char* USER_ID = "USER_ID";
-    static constexpr const char* AUTH_TOKEN = "AUTH_TOKEN";
+    static constexpr const char* USER_ID = IdentityStore::USER_ID;
+    static constexpr const char* AUTH_TOKEN = IdentityStore::AUTH_TOKEN;
     // KNOWN_USER_IDS: IPlatformManager's.
-    static constexpr const char* AUTH_DATA_FILENAME = "authdata.dat";
+    static constexpr const char* AUTH_DATA_FILENAME = IdentityStore::AUTH_DATA_FILENAME;
     // Seconds before a registration that delivered no identity is tried again.
     static constexpr float REGISTER_RETRY_DELAY = 5.0f;
     static constexpr const char* PLATFORM_SPECIFIC_AUTH_METHOD = "Google Play Games";
@@ -61,7 +66,7 @@ public:
     using NewerSaveGamesAvailable = engine::Signal<>;
     using AuthProviderMap = engine::OrderedMap<std::string, std::shared_ptr<SocialAuthProvider>>;
 
-    PlatformManager() = default;
+    PlatformManager();
     ~PlatformManager() override = default;
 
     // ---- identity ------------------------------------------------------------
@@ -113,13 +118,10 @@ public:
 
     // ---- sign-in orchestration (PlatformManagerSignIn.cpp) -------------------------
     // The network login starts when every registered provider has answered
-    // the round (each start-up check, sign-in or re-login reports once). A
-    // round has an id: a provider's answer belongs to the oldest of its calls
-    // still unanswered, so an answer of an earlier round never counts in a
-    // later one, and an answer nobody asked for counts nowhere. A round that
-    // is not complete after SIGN_IN_ROUND_TIMEOUT seconds of real time starts
-    // the login with the providers that did answer.
-    static constexpr double SIGN_IN_ROUND_TIMEOUT = 35.0;
+    // the round (SignInRounds); a round that is not complete after
+    // SIGN_IN_ROUND_TIMEOUT seconds of real time starts the login with the
+    // providers that did answer.
+    static constexpr double SIGN_IN_ROUND_TIMEOUT = SignInRounds::TIMEOUT;
     // Interactive sign-in with one provider; every other provider re-adds its login.
     void SocialSignIn(const std::string& authMethod);
     // Signs one provider out; ActiveAuthMethod becomes the last provider still signed in.
@@ -134,79 +136,63 @@ public:
     NewerSaveGamesAvailable OnNewerSaveGamesAvailable;
     void InvokeOnNewerSaveGamesAvailable();
 
-    // ---- rewarded video (PlatformManagerVideo.cpp) -------------------------------
+    // ---- rewarded video (RewardedVideos) ----------------------------------------------
     using AdShownCallback = pryl::AdShownCallback;
 
     // The ad provider: the MobileAdProviderAppLovin on this object, added by
     // StartAdProvider (at start) or by the first request. Tests may set their
     // own (not owned; null goes back to the component).
-    IAdProvider& AdProvider();
-    void SetAdProvider(IAdProvider* provider) { adProvider = provider; }
-    void StartAdProvider();
+    IAdProvider& AdProvider() { return videos.Provider(); }
+    void SetAdProvider(IAdProvider* provider) { videos.SetProvider(provider); }
+    void StartAdProvider() { videos.StartProvider(); }
     // The provider has an ad to show now; false before there is a provider.
-    bool IsAdAvailableForPlacement(const std::optional<std::string>& placement) const override;
+    bool IsAdAvailableForPlacement(const std::optional<std::string>& placement) const override {
+        return videos.IsAdAvailableForPlacement(placement);
+    }
     // Reports "VideoStarted", mutes every audio source and asks the provider
-    // for a video (without placement: its default one). The callback gets the
-    // outcome exactly once, on the main thread; it may come inside this call
-    // when no ad can be shown. A request still running is replaced: its
-    // callback is never called.
-    void ShowAd(const std::optional<std::string>& placement, AdShownCallback callback) override;
+    // for a video; the callback gets the outcome exactly once, on the main
+    // thread (RewardedVideos::ShowAd).
+    void ShowAd(const std::optional<std::string>& placement, AdShownCallback callback) override {
+        videos.ShowAd(placement, std::move(callback));
+    }
     // Sets the mute flag of every audio source in the scene.
-    void MuteAudioSources(bool mute);
+    void MuteAudioSources(bool mute) { RewardedVideos::MuteAudioSources(mute); }
     // The placements that used up a premium ad; nothing in this game asks it.
-    static bool ConsumesPremiumAd(const std::optional<std::string>& placement);
+    static bool ConsumesPremiumAd(const std::optional<std::string>& placement) {
+        return RewardedVideos::ConsumesPremiumAd(placement);
+    }
 
-private:
-    // The provider's end of the video: analytics, the caller's callback, unmute.
-    void onAfterAd(bool success);
-
-    IAdProvider* adProvider = nullptr;
-    AdShownCallback currentAdCallback;
-    std::optional<std::string> adPlacement;
-    // Answers from a provider that outlives this manager see it expired.
-    std::shared_ptr<int> adLifeToken = std::make_shared<int>(0);
-    // Which request the provider's answer is for: an answer for a request
-    // already answered (replaced by a newer one) is dropped.
-    std::uint64_t adRequest = 0;
-
-public:
-    // ---- offer wall (PlatformManagerVideo.cpp) -----------------------------------
-    bool IsOfferwallAvailable();
+    // ---- offer wall (RewardedVideos) ---------------------------------------------------
+    bool IsOfferwallAvailable() { return videos.IsOfferwallAvailable(); }
     // Reports "OfferwallOpened", then opens the provider's offer wall.
-    void OpenOfferwall();
-    void FetchOfferwallRewards();
+    void OpenOfferwall() { videos.OpenOfferwall(); }
+    void FetchOfferwallRewards() { videos.FetchOfferwallRewards(); }
 
-    // ---- end of rewarded video -------------------------------------------------
-
-    // ---- store purchases (PlatformManagerPurchase.cpp) -------------------------------
+    // ---- store purchases (StorePurchases) ----------------------------------------------
     // The purchase provider: the MobileIAPProvider on this object, added at
     // start or by the first call. Tests may set their own (not owned; null
     // goes back to the component).
-    IPurchaseProvider& PurchaseProvider();
-    void SetPurchaseProvider(IPurchaseProvider* provider) { purchaseProvider = provider; }
-    void StartPurchaseProvider();
+    IPurchaseProvider& PurchaseProvider() { return purchases.Provider(); }
+    void SetPurchaseProvider(IPurchaseProvider* provider) { purchases.SetProvider(provider); }
+    void StartPurchaseProvider() { purchases.StartProvider(); }
     // Buys the product of the transaction definition; the callback gets the
     // one answer of this purchase on the main thread (an id without
     // definition answers failure at once).
-    virtual void Purchase(const std::string& transactionId, PurchaseCallback callback);
+    virtual void Purchase(const std::string& transactionId, PurchaseCallback callback) {
+        purchases.Purchase(transactionId, std::move(callback));
+    }
     // At least one product has been fetched from the store.
-    virtual bool GetPurchaseProviderInitialized() const;
-    void RestorePurchases();
+    virtual bool GetPurchaseProviderInitialized() const { return purchases.ProviderInitialized(); }
+    void RestorePurchases() { purchases.RestorePurchases(); }
     // (price text, a real price); an id without definition gives the placeholder.
-    std::pair<std::string, bool> GetAsRealMoneyString(const std::string& transactionId);
-    std::string GetCurrency(const std::string& transactionId);
-    std::int64_t GetPrice(const std::string& transactionId);
-    std::string GetAsRealMoneyDiffString(const std::string& transactionId1, const std::string& transactionId2);
-
-private:
-    // Calls the callback of the purchase that ended.
-    void onAfterPurchase(const PurchaseCallback& callback, bool purchaseSuccess, bool validationSuccess,
-                         const std::optional<std::string>& transactionId);
-    std::shared_ptr<TransactionDefinition> purchaseDefinition(const std::string& transactionId) const;
-
-    IPurchaseProvider* purchaseProvider = nullptr;
-    // Answers from a provider that outlives this manager see it expired.
-    std::shared_ptr<int> purchaseLifeToken = std::make_shared<int>(0);
+    std::pair<std::string, bool> GetAsRealMoneyString(const std::string& transactionId) {
+        return purchases.GetAsRealMoneyString(transactionId);
+    }
+    std::string GetCurrency(const std::string& transactionId) { return purchases.GetCurrency(transactionId); }
+    std::int64_t GetPrice(const std::string& transactionId) { return purchases.GetPrice(transactionId); }
+    std::string GetAsRealMoneyDiffString(const std::string& transactionId1, const std::string& transactionId2) {
+        return purchases.GetAsRealMoneyDiffString(transactionId1, transactionId2);
+    }
 
 public:
     // Makes the language the localisation's current one and resets the
@@ -253,13 +239,9 @@ private:
     void registerGuest(float deltaTime);
     void onRegisterDone(const std::optional<std::string>& id, const std::optional<std::string>& token);
     engine::Routine loadAuthData();
-    // Reads the file (true: an identity was taken); a damaged one answers
-    // false with the reason in damage.
-    bool readAuthFile(std::string& damage);
-    bool readMirror();
-    void mirrorIdentity();
+    // Takes the stored mirror's identity (true when there is one).
+    bool takeMirror();
     void saveAuthData();
-    void deleteAuthData();
     engine::Routine updateVeskHubMeta();
     engine::Routine checkForOldSavegame(std::shared_ptr<kaz::KazUser> user);
     void adoptAfterSave(std::string id, std::string token);
@@ -280,23 +262,15 @@ private:
     engine::RoutineHandle metaRoutine;
     engine::RoutineHandle switchRoutine;
     engine::Connection userChangedConnection;
-    // Sign-in rounds: the current round's id, whether it still waits for
-    // answers and since when (real time), which providers answered it, the
-    // round of every call still unanswered per provider, and whether the
-    // next network login is a retry.
-    void startSignInRound(bool retry);
     // The start-up round: every provider's start-up check.
     void startUpChecks();
-    void askProvider(const std::string& key, const std::shared_ptr<SocialAuthProvider>& provider,
-                     void (SocialAuthProvider::*call)());
+    // The round is complete or timed out: the network login runs.
     void endSignInRound();
     void checkSignInRoundTimeout();
-    std::uint64_t signInRound = 0;
-    bool signInRoundOpen = false;
-    double signInRoundStarted = 0;
-    std::vector<std::string> answeredAuthProviders;
-    engine::OrderedMap<std::string, std::vector<std::uint64_t>> unansweredCalls;
-    bool retryingLogin = false;
+    double realtime() const;
+    SignInRounds signInRounds;
+    RewardedVideos videos;
+    StorePurchases purchases;
     engine::Connections authProviderConnections;
     kaz::KazManager* connectedNetwork = nullptr;
 };

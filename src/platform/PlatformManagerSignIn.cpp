@@ -1,7 +1,6 @@
 // The platform manager's sign-in orchestration: the provider registry, the
-// report rounds that start the network login, sign-in and sign-out on the
-// player's request, and the retry after an authentication failure.
-#include <algorithm>
+// network login when a report round (SignInRounds) ends, sign-in and sign-out
+// on the player's request, and the retry after an authentication failure.
 #include <exception>
 #include <utility>
 
@@ -59,75 +58,28 @@ void PlatformManager::initializeAuthMethods() {
     }
 }
 
-void PlatformManager::startSignInRound(bool retry) {
-    ++signInRound;
-    signInRoundOpen = true;
-    signInRoundStarted = engine().GetClock().RealtimeSinceStartup();
-    answeredAuthProviders.clear();
-    retryingLogin = retry;
-}
-
-void PlatformManager::askProvider(const std::string& key, const std::shared_ptr<SocialAuthProvider>& provider,
-                                  void (SocialAuthProvider::*call)()) {
-    if (!provider) return;
-    // Noted before the call: a provider may answer inside it.
-    unansweredCalls.GetOrInsert(key).push_back(signInRound);
-    ((*provider).*call)();
-}
+double PlatformManager::realtime() const { return engine().GetClock().RealtimeSinceStartup(); }
 
 void PlatformManager::onAuthProviderFinished(const std::string& key, bool) {
-    auto* calls = unansweredCalls.Find(key);
-    if (!calls || calls->empty()) {
-        engine::Log::Info("PlatformManager: a sign-in report of " + key + " that no call asked for is ignored");
-        return;
-    }
-    const std::uint64_t round = calls->front();
-    calls->erase(calls->begin());
-    if (round != signInRound || !signInRoundOpen) {
-        engine::Log::Info("PlatformManager: a late sign-in report of " + key + " does not count in this round");
-        return;
-    }
-    if (std::find(answeredAuthProviders.begin(), answeredAuthProviders.end(), key) != answeredAuthProviders.end())
-        return;
-    answeredAuthProviders.push_back(key);
-    for (const auto& [registered, provider] : AuthProviders)
-        if (provider && std::find(answeredAuthProviders.begin(), answeredAuthProviders.end(), registered) ==
-                            answeredAuthProviders.end())
-            return;
-    endSignInRound();
+    if (signInRounds.Answer(key, AuthProviders)) endSignInRound();
 }
 
 void PlatformManager::endSignInRound() {
     // The round is over before the login runs: a report during the login
     // belongs to no round.
-    signInRoundOpen = false;
-    const bool retry = std::exchange(retryingLogin, false);
+    const bool retry = signInRounds.Close();
     LoginStarted = true;
     if (auto* network = kazManager()) network->Login(retry);
 }
 
 void PlatformManager::checkSignInRoundTimeout() {
-    if (!signInRoundOpen) return;
-    if (engine().GetClock().RealtimeSinceStartup() - signInRoundStarted < SIGN_IN_ROUND_TIMEOUT) return;
-    std::string missing;
-    for (const auto& [key, provider] : AuthProviders)
-        if (provider && std::find(answeredAuthProviders.begin(), answeredAuthProviders.end(), key) ==
-                            answeredAuthProviders.end())
-            missing += (missing.empty() ? "" : ", ") + key;
-    engine::Log::Warning("PlatformManager: sign-in round timed out waiting for " + missing +
-                         "; the network login goes ahead without them");
-    endSignInRound();
+    if (signInRounds.TimedOut(realtime(), AuthProviders)) endSignInRound();
 }
 
 void PlatformManager::SocialSignIn(const std::string& authMethod) {
-    startSignInRound(false);
-    // Copied: a report may start the login, which reads the registry.
-    std::vector<std::pair<std::string, std::shared_ptr<SocialAuthProvider>>> providers;
-    for (const auto& [key, provider] : AuthProviders) providers.emplace_back(key, provider);
-    for (const auto& [key, provider] : providers)
-        if (key == authMethod) askProvider(key, provider, &SocialAuthProvider::SignIn);
-    for (const auto& [key, provider] : providers)
-        if (key != authMethod) askProvider(key, provider, &SocialAuthProvider::ReAddLogin);
+    // The chosen provider signs in; every other one re-adds its login.
+    signInRounds.Open(false, realtime(), AuthProviders, &SocialAuthProvider::ReAddLogin, authMethod,
+                      &SocialAuthProvider::SignIn);
 }
 
 void PlatformManager::SocialSignOut(const std::string& authMethod) {
@@ -141,17 +93,11 @@ void PlatformManager::SocialSignOut(const std::string& authMethod) {
 }
 
 void PlatformManager::RetryLoginAfterAuthFail() {
-    startSignInRound(true);
-    std::vector<std::pair<std::string, std::shared_ptr<SocialAuthProvider>>> providers;
-    for (const auto& [key, provider] : AuthProviders) providers.emplace_back(key, provider);
-    for (const auto& [key, provider] : providers) askProvider(key, provider, &SocialAuthProvider::ReAddLogin);
+    signInRounds.Open(true, realtime(), AuthProviders, &SocialAuthProvider::ReAddLogin);
 }
 
 void PlatformManager::startUpChecks() {
-    startSignInRound(false);
-    std::vector<std::pair<std::string, std::shared_ptr<SocialAuthProvider>>> providers;
-    for (const auto& [key, provider] : AuthProviders) providers.emplace_back(key, provider);
-    for (const auto& [key, provider] : providers) askProvider(key, provider, &SocialAuthProvider::StartUpCheck);
+    signInRounds.Open(false, realtime(), AuthProviders, &SocialAuthProvider::StartUpCheck);
 }
 
 std::vector<kaz::AuthenticationLoginMethod> PlatformManager::GetAuthenticationLoginMethods() const {

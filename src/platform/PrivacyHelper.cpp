@@ -21,7 +21,7 @@
 #include "framework/PrylMain.h"
 #include "framework/kaz/KazManager.h"
 #include "framework/kaz/KazUser.h"
-#include "platform/PlatformManager.h"
+#include "framework/IPlatformManager.h"
 #include "framework/Tracking.h"
 #include "sdk/ConsentSdk.h"
 #include "sdk/Services.h"
@@ -220,8 +220,7 @@ void PrivacyHelper::OnConsentSelected(const std::optional<std::string>& formErro
     PersonalizationConsent.store(p3 && p4);
     Tracking::SetConsent(p1, p1, p1 && p7, p3 && p4);
 
-    if (auto* main = PrylMain<>::Instance(); main && main->PlatformManager())
-        main->PlatformManager()->RefetchAdvertisingId();
+    if (auto* main = PrylMain<>::Instance(); main && main->Platform()) main->Platform()->RefetchAdvertisingId();
 
     auto& consent = sdk::Services::Consent();
     if (!formError && consent.Status() == sdk::ConsentStatus::Obtained) {
@@ -269,7 +268,7 @@ std::string PrivacyHelper::constructDeviceInfo(const std::string& bodyText) {
     engine::ReplaceAll(text, "<br>", "\n");
 
     auto* main = PrylMain<>::Instance();
-    auto* platform = main ? main->PlatformManager() : nullptr;
+    auto* platform = main ? main->Platform() : nullptr;
     const auto* constants = Constants::HasInstance() ? &Constants::Instance() : nullptr;
 
     text += "\n" + std::string(48, '-') + "\n";
@@ -286,7 +285,7 @@ std::string PrivacyHelper::constructDeviceInfo(const std::string& bodyText) {
     text += "IdentIds: " + identities + "\n";
     const auto& settings = engine::Settings::Main();
     text += "VeskHubId: " + settings.GetString("VESKHUB_USER_ID", "") + "\n";
-    text += "AdditionalIDs: " + settings.GetString(PlatformManager::KNOWN_USER_IDS, "") + "\n";
+    text += "AdditionalIDs: " + settings.GetString(IPlatformManager::KNOWN_USER_IDS, "") + "\n";
     const auto safe = engine::Device::SafeArea();
     // No canvas scaler on this build: the interface is drawn at scale 1.
     text += "Screen: " + std::to_string(engine::Device::ScreenWidth()) + "x" +

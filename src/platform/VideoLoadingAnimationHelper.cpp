@@ -12,7 +12,7 @@
 #include "framework/TembricTime.h"
 #include "framework/VideoReward.h"
 #include "framework/VideoRewardManager.h"
-#include "platform/PlatformManager.h"
+#include "framework/IPlatformManager.h"
 
 namespace pryl {
 
@@ -22,7 +22,7 @@ VideoLoadingAnimationHelper::VideoLoadingAnimationHelper(GameContext* gameContex
 
 bool VideoLoadingAnimationHelper::adAvailable() const {
     auto* main = PrylMain<>::Instance();
-    auto* platform = main ? main->PlatformManager() : nullptr;
+    auto* platform = main ? main->Platform() : nullptr;
     return platform && platform->IsAdAvailableForPlacement(Placement);
 }
 

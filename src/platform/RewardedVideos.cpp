@@ -1,17 +1,12 @@
-// The platform manager's rewarded-video facade: analytics around each
-// request, the game's sound muted while the ad runs, and the one answer to
-// the caller.
+#include "platform/RewardedVideos.h"
+
 #include <array>
-#include <cstdint>
 #include <string_view>
 #include <utility>
 
-#include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "platform/AudioSource.h"
-#include "platform/MobileAdProviderAppLovin.h"
-#include "platform/PlatformManager.h"
 #include "framework/Tracking.h"
+#include "platform/AudioSource.h"
 
 namespace pryl {
 
@@ -23,20 +18,22 @@ TrackingParameters placementParameter(const std::optional<std::string>& placemen
 }
 }  // namespace
 
-void PlatformManager::StartAdProvider() {
-    if (!adProvider) adProvider = &gameObject().GetOrAddComponent<MobileAdProviderAppLovin>();
+RewardedVideos::RewardedVideos(DefaultProvider defaultProvider) : defaultProvider(std::move(defaultProvider)) {}
+
+void RewardedVideos::StartProvider() {
+    if (!adProvider) adProvider = &defaultProvider();
 }
 
-IAdProvider& PlatformManager::AdProvider() {
-    StartAdProvider();
+IAdProvider& RewardedVideos::Provider() {
+    StartProvider();
     return *adProvider;
 }
 
-bool PlatformManager::IsAdAvailableForPlacement(const std::optional<std::string>& placement) const {
+bool RewardedVideos::IsAdAvailableForPlacement(const std::optional<std::string>& placement) const {
     return adProvider && adProvider->IsAdAvailableForPlacement(placement);
 }
 
-void PlatformManager::ShowAd(const std::optional<std::string>& placement, AdShownCallback callback) {
+void RewardedVideos::ShowAd(const std::optional<std::string>& placement, AdShownCallback callback) {
     if (currentAdCallback) {
         // Every request gets its one answer: the open one was not shown.
         engine::Log::Warning("Show ad for placement " + placement.value_or("") + " while one for " +
@@ -54,13 +51,13 @@ void PlatformManager::ShowAd(const std::optional<std::string>& placement, AdShow
         if (!alive.expired() && request == adRequest) onAfterAd(success);
     };
     if (placement) {
-        AdProvider().ShowAd(std::move(done), *placement);
+        Provider().ShowAd(std::move(done), *placement);
     } else {
-        AdProvider().ShowAd(std::move(done));
+        Provider().ShowAd(std::move(done));
     }
 }
 
-void PlatformManager::onAfterAd(bool success) {
+void RewardedVideos::onAfterAd(bool success) {
     if (success) {
         Tracking::TrackRewardedVideo(adPlacement.value_or("None"));
     } else {
@@ -74,11 +71,11 @@ void PlatformManager::onAfterAd(bool success) {
     if (!currentAdCallback) MuteAudioSources(false);
 }
 
-void PlatformManager::MuteAudioSources(bool mute) {
+void RewardedVideos::MuteAudioSources(bool mute) {
     for (AudioSource* source : AudioSource::All()) source->Mute = mute;
 }
 
-bool PlatformManager::ConsumesPremiumAd(const std::optional<std::string>& placement) {
+bool RewardedVideos::ConsumesPremiumAd(const std::optional<std::string>& placement) {
     if (!placement) return true;
     static constexpr std::array<std::string_view, 7> premium{"Game_Screen",      "Item_Store",   "Item_Shop_TimeWarp",
                                                              "Production_Panel", "Market_Panel", "Research_Panel",
@@ -90,13 +87,13 @@ bool PlatformManager::ConsumesPremiumAd(const std::optional<std::string>& placem
 
 // ---- offer wall ---------------------------------------------------------------------
 
-bool PlatformManager::IsOfferwallAvailable() { return AdProvider().IsOfferWallAvailable(); }
+bool RewardedVideos::IsOfferwallAvailable() { return Provider().IsOfferWallAvailable(); }
 
-void PlatformManager::OpenOfferwall() {
+void RewardedVideos::OpenOfferwall() {
     Tracking::TrackEvent("OfferwallOpened");
-    AdProvider().OpenOfferWall();
+    Provider().OpenOfferWall();
 }
 
-void PlatformManager::FetchOfferwallRewards() { AdProvider().FetchOfferWallRewards(); }
+void RewardedVideos::FetchOfferwallRewards() { Provider().FetchOfferWallRewards(); }
 
 }  // namespace pryl
