@@ -3,7 +3,8 @@
 #include <memory>
 
 #include "engine/Numerics.h"
-#include "framework/DataManager.h"
+#include "framework/AppManagers.h"
+#include "framework/TransactionEngine.h"
 #include "framework/PrylMain.h"
 #include "framework/kaz/KazCampaign.h"
 #include "framework/kaz/KazCampaignPayloads.h"
@@ -29,8 +30,7 @@ std::string state(const kaz::LeagueManager& leagues) {
 }  // namespace
 
 bool RunLeagueCommand(std::string_view argument, const LinePrinter& out, const LinePrinter& error) {
-    auto* main = pryl::PrylMain<>::Instance();
-    auto* data = main ? main->DataManager() : nullptr;
+    auto* data = pryl::AppTransactions();
     std::shared_ptr<kaz::LeagueManager> leagues = data ? data->LeagueManager() : nullptr;
     if (!leagues) {
         error("league: the game is not running yet");

@@ -9,6 +9,10 @@ DataManager* LoadedDataManager() {
     return data && data->CurrentData ? data : nullptr;
 }
 
+TransactionEngine* AppTransactions() { return AppDataManager(); }
+
+TransactionEngine* LoadedTransactions() { return LoadedDataManager(); }
+
 std::int32_t ItemAmount(std::string_view item) {
     auto* data = LoadedDataManager();
     if (!data || !data->ContainsTransactionDefinition(item)) return 0;

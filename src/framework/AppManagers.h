@@ -8,6 +8,8 @@
 
 namespace pryl {
 
+class TransactionEngine;
+
 inline PrylMain<>* App() { return PrylMain<>::Instance(); }
 inline pryl::DataManager* AppDataManager() { return App() ? App()->DataManager() : nullptr; }
 inline kaz::KazManager* AppKazManager() { return App() ? App()->KazManager() : nullptr; }
@@ -19,6 +21,11 @@ inline pryl::PopupManager* AppPopupManager() { return App() ? App()->PopupManage
 
 // The application's data manager once it holds data; null before.
 pryl::DataManager* LoadedDataManager();
+// The application's transaction engine (its data manager), for code that
+// needs only amounts, executions and definitions: null without an
+// application object, or (Loaded) until it holds data.
+pryl::TransactionEngine* AppTransactions();
+pryl::TransactionEngine* LoadedTransactions();
 // The amount of an inventory item now; 0 without data or without a
 // definition of that id.
 std::int32_t ItemAmount(std::string_view item);

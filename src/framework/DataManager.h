@@ -2,19 +2,10 @@
 // The single owner of the player's data model, a component of the
 // application object.
 //
-// This header carries the transaction engine (DataManagerTransactions.cpp):
-// reading item amounts with their regeneration over game time, changing
-// amounts with their bonus properties, executing transaction definitions as
-// a buy, a consume or both, the transaction log, and random rewards rolled
-// locally or matched to the cloud-save back end's rolled copies. Loading, the
-// saving schedule and the user switch belong to this class too and live in
-// their own source file.
-//
-// Every execution is all or nothing: when a step is refused (or a lookup
-// raises) every change it made is undone — price, bought and consumed units,
-// grants, tagged items — and no inventory event or analytics report goes out
-// for it. Inventory events of a successful execution are raised once it has
-// succeeded, in the order of the changes.
+// The transaction engine over the model (amounts, executions, definition
+// lookups: TransactionEngine.h, enough for code that needs only those) is
+// its base; this class adds loading, the saving schedule, cloud saves, the
+// registration and the user switch.
 //
 // Loading, saving and the user switch (DataManager.cpp): LoadAll<T> loads the
 // save file and the transaction definitions into a new model and makes it
@@ -38,17 +29,8 @@
 
 #include "engine/Component.h"
 #include "engine/Routine.h"
-#include "engine/Signal.h"
 #include "framework/CoreData.h"
-#include "framework/DataModel.h"
-#include "framework/InventoryItem.h"
-#include "framework/RandomSource.h"
-#include "framework/Transaction.h"
-#include "framework/TransactionDefinition.h"
-
-namespace kaz {
-class LeagueManager;
-}
+#include "framework/TransactionEngine.h"
 
 namespace pryl {
 
@@ -57,9 +39,8 @@ class IPlatformManager;
 class PromotionManager;
 class RemoteDataProvider;
 
-class DataManager : public engine::Component {
+class DataManager : public engine::Component, public TransactionEngine {
 public:
-    static constexpr const char* ACTIVE_EVENT_ANNOUNCEMENT_TOKEN = "ActiveEventAnnouncementToken";
     // Stored setting of the last successful cloud sync (trusted seconds).
     static constexpr const char* LAST_SYNC_KEY = "LastSync";
     // Stored setting of the rewarded video in progress.
@@ -81,21 +62,8 @@ public:
         std::function<void(const std::optional<std::string>& userId, const std::optional<std::string>& authToken)>;
     using AuthCallback = std::function<void(const std::optional<std::string>& result, bool success)>;
 
-    using TransactionResult = TransactionDefinition::TransactionResult;
-    using TransactionResults = std::vector<std::shared_ptr<TransactionResult>>;
-    // Receives the random results of an asynchronous execution, or nullopt
-    // when it failed (then nothing of it stays executed).
-    using TransactionCallback = std::function<void(std::optional<TransactionResults>)>;
-    // Raised for every applied change of at least one unit, with the gain
-    // including its bonus.
-    using InventoryItemAdded = engine::Signal<const InventoryItem&>;
-
     DataManager() = default;
     ~DataManager() override = default;
-
-    // The current model; null before loading and after the data was cleared.
-    std::shared_ptr<DataModel> CurrentData;
-    InventoryItemAdded OnInventoryItemAdded;
 
     // ---- loading (DataManager.cpp) -----------------------------------------
     // Starts loading the save file of the game's save class T (as a
@@ -166,103 +134,13 @@ public:
     void OnApplicationPause(bool paused) override;
     void OnApplicationFocus(bool focused) override;
 
-    // ---- amounts -----------------------------------------------------------
-    // The stored amount with its regeneration counted up to
-    // transactionTime - secondsAgo; transactionTime 0 means the save's
-    // LastUpdateTime. 0 without a current model. Throws KeyNotFoundError for
-    // an id without definition.
-    std::int32_t GetItemAmount(std::string_view itemName, double secondsAgo = 0, double transactionTime = 0) const;
-    // Seconds until the item's next regeneration step, or -1.
-    double GetTimeToNextChange(std::string_view itemName) const;
-    // Whether the amount stands at the end its regeneration runs towards.
-    static bool isCapped(std::int32_t amount, const TransactionDefinition& transaction);
-    // Adds amount (negative to take) at transactionTime (0: the save's time);
-    // false, with nothing changed, when the result would be negative.
-    bool changeItemAmount(std::string_view itemName, std::int32_t amount, double transactionTime);
-
-    // ---- executions --------------------------------------------------------
-    // Executes amount units at the save's LastUpdateTime; null when a step
-    // was refused (everything undone). Throws KeyNotFoundError for an id
-    // without definition, before anything changes.
-    std::shared_ptr<Transaction> ExecuteTransaction(std::string_view transactionId, bool buy, bool consume,
-                                                    std::int32_t amount);
-    // Executes one unit of each id (all or none) and delivers their random
-    // results: rolled here without cloud save, or matched to the back end's
-    // rolled copies after the queued cloud save. The callback runs exactly
-    // once, now or when the cloud save reports, unless a lookup raises
-    // KeyNotFoundError (then nothing has changed).
-    void ExecuteTransactionAsync(const std::string& transactionId, bool buy, bool consume,
-                                 TransactionCallback callback);
-    void ExecuteTransactionAsync(const std::vector<std::string>& transactionIds, bool buy, bool consume,
-                                 TransactionCallback callback);
-    // The token item of the running event announcement, or nullopt.
-    std::optional<std::string> GetActiveEventAnnouncementToken() const;
-    // Logged transactions wait for a cloud save.
-    bool IsWaitingForSave() const { return shouldSaveTransactions; }
-
-    // ---- definition lookups (forwarded to the current model) ---------------
-    // Throw KeyNotFoundError without a current model; Contains answers false.
-    std::shared_ptr<TransactionDefinition> GetTransactionDefinition(std::string_view transactionId) const;
-    bool ContainsTransactionDefinition(std::string_view transactionId) const;
-    TransactionDefinitions GetMergedDefinitions() const;
-    std::vector<std::shared_ptr<TransactionDefinition>> GetTransactionDefinitionsWithProperty(
-        std::string_view property) const;
-    std::vector<std::shared_ptr<TransactionDefinition>> GetTransactionDefinitionsWithTag(std::string_view tag) const;
-    std::vector<std::shared_ptr<TransactionDefinition>> GetTransactionDefinitionsWithTags(
-        const std::vector<std::string>& tags) const;
-
     // ---- collaborators (set by the start-up; tests set their own) ----------
-    // The league client, asked which league campaign an execution scores in.
-    const std::shared_ptr<kaz::LeagueManager>& LeagueManager() const { return leagueManager; }
-    void SetLeagueManager(std::shared_ptr<kaz::LeagueManager> manager) { leagueManager = std::move(manager); }
-    // Whether saves go to the cloud-save back end.
-    bool UseCloudSave() const { return useCloudSave; }
-    void SetUseCloudSave(bool value) { useCloudSave = value; }
     IPlatformManager* Platform() const { return platformManager; }
     pryl::LocalDataProvider* LocalDataProvider() const { return localDataProvider; }
     pryl::RemoteDataProvider* RemoteDataProvider() const { return remoteDataProvider; }
     pryl::PromotionManager* PromotionManager() const { return promotionManager; }
-    // The source of the local reward rolls; the shared generator by default.
-    void SetRandomSource(std::shared_ptr<RandomSource> source);
-    // The promotion manager's end time of a promotion (game time, 0 when it
-    // was never started). Unset: no promotion has started, so no event
-    // announcement runs.
-    std::function<double(const SerializedSaveType& save, const std::string& promoName)> PromoEndSource;
-    // The queued cloud save: calls back once with (local saved, uploaded).
-    // The data manager of an application object sets it to its own queued
-    // cloud save when it wakes. Unset (a data manager on no object): cloud
-    // save is not available, which answers (false, false).
-    std::function<void(std::function<void(bool local, bool remote)>)> SaveToCloudWhenReadyHook;
 
 private:
-    struct ExecutionScope;
-    class ScopeGuard;
-
-    std::shared_ptr<Transaction> executeTransactionLocally(const std::shared_ptr<TransactionDefinition>& definition,
-                                                           bool buy, bool consume, double transactionTime,
-                                                           std::int32_t amount);
-    std::shared_ptr<Transaction> addTransactionAndSave(const TransactionDefinition& definition, bool buy, bool consume,
-                                                       double transactionTime, std::int32_t amount);
-    std::optional<std::string> GetLeagueCampaignHashId(const TransactionDefinition& definition) const;
-    void rollLocalRandomRewards(Transaction& transaction, const TransactionDefinition& definition,
-                                double transactionTime, TransactionResults& results);
-    // Undoes the newest unconfirmed logged execution of the id (the load
-    // routine's rollback of random consumes the back end never confirmed).
-    void rollbackAsyncTransaction(const std::string& transactionId);
-    // Undoes these logged executions together, or none of them when one
-    // cannot be undone (its grants were spent since).
-    bool rollbackTransactions(const std::vector<std::shared_ptr<Transaction>>& transactions);
-    bool reverseTransaction(const Transaction& transaction, const TransactionDefinition& definition, double time);
-    void matchServerResults(const std::vector<std::shared_ptr<Transaction>>& executed,
-                            const TransactionCallback& callback);
-
-    void recordStack(const std::string& itemName);
-    void raiseItemAdded(const InventoryItem& item);
-    void commitLog(const std::shared_ptr<Transaction>& transaction);
-    double saveTime() const;
-    std::string resolveGrantItem(const TransactionResult& grant) const;
-    const DataModel& model() const;
-
     // ---- loading and saving (DataManager.cpp) ------------------------------
     using SaveRootFactory = std::function<std::shared_ptr<SerializedSaveType>()>;
     using SaveRootCheck = std::function<std::optional<std::string>(const SerializedSaveType&)>;
@@ -308,18 +186,6 @@ private:
     std::uint64_t saveGeneration = 0;
     std::uint64_t cloudSavesEnded = 0;
     engine::RoutineHandle loadRoutine;
-
-    std::shared_ptr<kaz::LeagueManager> leagueManager;
-    std::shared_ptr<RandomSource> random = RandomSource::Shared();
-    bool useCloudSave = false;
-    // Logged transactions wait for a cloud save.
-    bool shouldSaveTransactions = false;
-    // The execution in progress whose changes are undone unless it succeeds.
-    ExecutionScope* scope = nullptr;
-    // Items whose "AutoApply" conversion is running, to stop loops.
-    std::vector<std::string> autoApplyChain;
-    // Callbacks of cloud saves that outlive this component see it expired.
-    std::shared_ptr<int> lifeToken = std::make_shared<int>(0);
 };
 
 }  // namespace pryl

@@ -7,6 +7,7 @@
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "framework/Constants.h"
+#include "framework/AppManagers.h"
 #include "framework/DataManager.h"
 #include "framework/PrylMain.h"
 #include "framework/SerializedSaveType.h"
@@ -53,10 +54,7 @@ void PromotionManager::OnDestroy() {
     wiredDataManager = nullptr;
 }
 
-DataManager* PromotionManager::dataManager() {
-    auto* app = PrylMain<>::Instance();
-    return app ? app->DataManager() : nullptr;
-}
+TransactionEngine* PromotionManager::dataManager() { return AppTransactions(); }
 
 kaz::KazManager* PromotionManager::networkManager() {
     auto* app = PrylMain<>::Instance();

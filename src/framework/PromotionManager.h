@@ -42,6 +42,7 @@ class KazManager;
 namespace pryl {
 
 class DataManager;
+class TransactionEngine;
 class SerializedSaveType;
 struct TransactionDefinition;
 
@@ -120,7 +121,7 @@ protected:
                                kaz::EngagementTrackingType type, const std::string& id);
 
     // Collaborators through the application object; null when absent.
-    static DataManager* dataManager();
+    static TransactionEngine* dataManager();
     static kaz::KazManager* networkManager();
     // Whether the loaded definitions know the id (false without data).
     static bool isKnownTransaction(std::string_view name);

@@ -6,7 +6,7 @@
 #include "engine/Numerics.h"
 #include "engine/Text.h"
 #include "framework/Constants.h"
-#include "framework/DataManager.h"
+#include "framework/TransactionEngine.h"
 #include "framework/SerializedSaveType.h"
 
 namespace pryl {

@@ -1,7 +1,7 @@
 #include "framework/PromotionManagerVeskHub.h"
 
 #include "engine/Log.h"
-#include "framework/DataManager.h"
+#include "framework/TransactionEngine.h"
 #include "framework/SerializedSaveType.h"
 #include "framework/kaz/KazCampaign.h"
 #include "framework/kaz/KazManager.h"

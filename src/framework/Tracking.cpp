@@ -11,7 +11,8 @@
 #include "engine/ResetRegistry.h"
 #include "engine/Settings.h"
 #include "framework/Constants.h"
-#include "framework/DataManager.h"
+#include "framework/AppManagers.h"
+#include "framework/TransactionEngine.h"
 #include "framework/PrylMain.h"
 #include "framework/TembricTime.h"
 
@@ -269,8 +270,7 @@ void Tracking::TrackPurchaseValidationDone(bool success, const std::string& sku,
     // the revenue counts once, with the validation that succeeds.
     if (!success) return;
     // The units follow the price of the definition, whatever the store said.
-    auto* main = PrylMain<>::Instance();
-    auto* data = main ? main->DataManager() : nullptr;
+    auto* data = AppTransactions();
     std::shared_ptr<TransactionDefinition> definition;
     if (data && data->ContainsTransactionDefinition(productName)) definition = data->GetTransactionDefinition(productName);
     if (definition && definition->Cost && definition->Cost->Type == "RLM" && definition->Cost->Amount < 0) {

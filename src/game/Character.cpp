@@ -5,7 +5,7 @@
 
 #include "engine/Log.h"
 #include "framework/AppManagers.h"
-#include "framework/DataManager.h"
+#include "framework/TransactionEngine.h"
 #include "framework/LocaHelper.h"
 #include "framework/PrylMain.h"
 #include "game/Building.h"
@@ -103,7 +103,7 @@ void Character::Init(QelGameSave& save) {
 // ---- the step ------------------------------------------------------------------------
 
 void Character::Update(float elapsed) {
-    if (auto* data = pryl::LoadedDataManager(); data && data->ContainsTransactionDefinition(CharacterId))
+    if (auto* data = pryl::LoadedTransactions(); data && data->ContainsTransactionDefinition(CharacterId))
         Experience = data->GetItemAmount(CharacterId);
     if (Experience != lastExperience) SetCharacterRarity();
     lastExperience = Experience;
@@ -173,7 +173,7 @@ std::int32_t Character::GetExperienceNeeded() const {
 bool Character::CanRankUp() const {
     // A character not found yet comes from a pack, not from spent experience.
     if (Level == CharacterLevel::LEVEL_3 || Level == CharacterLevel::LOCKED) return false;
-    auto* data = pryl::LoadedDataManager();
+    auto* data = pryl::LoadedTransactions();
     if (!data || !data->ContainsTransactionDefinition("Experience")) return false;
     const std::int32_t needed = GetExperienceNeeded();
     // Nothing missing means the copy is behind the item; no transaction of 0.
@@ -182,7 +182,7 @@ bool Character::CanRankUp() const {
 
 bool Character::RankUp() {
     if (!CanRankUp()) return false;
-    auto* data = pryl::LoadedDataManager();
+    auto* data = pryl::LoadedTransactions();
     if (!data->ContainsTransactionDefinition(CharacterId)) {
         engine::Log::Warning("Character " + Quote(CharacterId) + " has no transaction; no rank up");
         return false;

@@ -7,7 +7,7 @@
 #include "engine/Log.h"
 #include "engine/OrderedMap.h"
 #include "framework/AppManagers.h"
-#include "framework/DataManager.h"
+#include "framework/TransactionEngine.h"
 #include "framework/PrylMain.h"
 #include "game/Definitions.h"
 
@@ -16,7 +16,7 @@ namespace qel {
 namespace {
 
 using Amounts = engine::OrderedMap<std::string, std::int32_t>;
-using Results = pryl::DataManager::TransactionResults;
+using Results = pryl::TransactionEngine::TransactionResults;
 
 constexpr const char* RollFailed = "RandomLoot Roll failed!";
 
@@ -26,7 +26,7 @@ void fail(const CharacterPackRoll::Done& done) {
 }
 
 // Characters first, then event characters; a later duplicate id overwrites.
-Amounts snapshot(pryl::DataManager& data) {
+Amounts snapshot(pryl::TransactionEngine& data) {
     Amounts amounts;
     for (const char* tag : {"Character", "EventCharacter"})
         for (const auto& definition : data.GetTransactionDefinitionsWithTag(tag))
@@ -36,7 +36,7 @@ Amounts snapshot(pryl::DataManager& data) {
 
 std::vector<RolledCharacter> classify(const Amounts& before, const Results& rolled) {
     std::vector<RolledCharacter> characters;
-    auto* data = pryl::LoadedDataManager();
+    auto* data = pryl::LoadedTransactions();
     for (const auto& result : rolled) {
         if (!result || !result->Type) continue;
         const std::string& id = *result->Type;
@@ -63,7 +63,7 @@ std::vector<RolledCharacter> classify(const Amounts& before, const Results& roll
 }
 
 // Runs an asynchronous execution; a lookup that raises counts as a failed one.
-void execute(pryl::DataManager& data, const std::vector<std::string>& ids, pryl::DataManager::TransactionCallback then) {
+void execute(pryl::TransactionEngine& data, const std::vector<std::string>& ids, pryl::TransactionEngine::TransactionCallback then) {
     try {
         if (ids.size() == 1) data.ExecuteTransactionAsync(ids.front(), false, true, std::move(then));
         else data.ExecuteTransactionAsync(ids, false, true, std::move(then));
@@ -76,7 +76,7 @@ void execute(pryl::DataManager& data, const std::vector<std::string>& ids, pryl:
 }  // namespace
 
 void CharacterPackRoll::Roll(const std::string& packId, Done done) {
-    auto* data = pryl::LoadedDataManager();
+    auto* data = pryl::LoadedTransactions();
     if (!data || !data->ContainsTransactionDefinition(packId)) {
         engine::Log::Warning("Character pack cannot be opened: " + packId);
         fail(done);
@@ -84,7 +84,7 @@ void CharacterPackRoll::Roll(const std::string& packId, Done done) {
     }
     auto before = std::make_shared<const Amounts>(snapshot(*data));
     execute(*data, {packId}, [before, done](std::optional<Results> results) {
-        auto* data = pryl::LoadedDataManager();
+        auto* data = pryl::LoadedTransactions();
         if (!data || !results || results->empty()) {
             fail(done);
             return;

@@ -6,7 +6,7 @@
 
 namespace qel {
 
-pryl::DataManager* ItemBonusHandler::items() const {
+pryl::TransactionEngine* ItemBonusHandler::items() const {
     pryl::DataManager* manager = dataManager;
     if (!manager) {
         auto* app = pryl::PrylMain<>::Instance();
@@ -16,7 +16,7 @@ pryl::DataManager* ItemBonusHandler::items() const {
 }
 
 bool ItemBonusHandler::tryAmount(const std::string& item, std::int32_t& amount) {
-    pryl::DataManager* manager = items();
+    pryl::TransactionEngine* manager = items();
     // Before the data are loaded (and in a game model without application
     // object) nothing is held; that is no fault.
     if (!manager) return false;

@@ -12,6 +12,7 @@
 
 namespace pryl {
 class DataManager;
+class TransactionEngine;
 }
 
 namespace qel {
@@ -24,7 +25,7 @@ public:
 
 protected:
     // The data manager with loaded data, or null.
-    pryl::DataManager* items() const;
+    pryl::TransactionEngine* items() const;
     // The amount held of the item; false when no data are loaded, or (with
     // a warning once) when the economy does not define the item.
     bool tryAmount(const std::string& item, std::int32_t& amount);

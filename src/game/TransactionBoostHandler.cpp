@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "framework/DataManager.h"
+#include "framework/TransactionEngine.h"
 
 namespace qel {
 

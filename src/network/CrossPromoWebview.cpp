@@ -9,7 +9,8 @@
 #include "engine/Log.h"
 #include "engine/ResetRegistry.h"
 #include "engine/Text.h"
-#include "framework/DataManager.h"
+#include "framework/AppManagers.h"
+#include "framework/TransactionEngine.h"
 #include "framework/PopupManager.h"
 #include "framework/PrylMain.h"
 #include "framework/TransactionDefinition.h"
@@ -165,7 +166,7 @@ bool CrossPromoWebview::executeTransaction(engine::WebView& view, const engine::
         engine::Log::Error("Invalid Arguments!");
         return false;
     }
-    auto* data = app() ? app()->DataManager() : nullptr;
+    auto* data = pryl::AppTransactions();
     std::shared_ptr<pryl::TransactionDefinition> definition;
     if (data && data->ContainsTransactionDefinition(*transactionId)) definition = data->GetTransactionDefinition(*transactionId);
     if (!definition || !definition->HasTag(PageTransactionTag)) {

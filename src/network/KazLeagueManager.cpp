@@ -12,7 +12,7 @@
 #include "engine/Text.h"
 #include "framework/AppManagers.h"
 #include "framework/Constants.h"
-#include "framework/DataManager.h"
+#include "framework/TransactionEngine.h"
 #include "framework/PrylMain.h"
 #include "framework/kaz/KazJsonText.h"
 #include "framework/kaz/KazManager.h"
@@ -295,7 +295,7 @@ void KazLeagueManager::CollectReward(CollectCallback callback) {
             ledger.push_back(key);
             writeLedger(std::move(ledger));
             auto granted = std::make_shared<Rewards>();
-            auto* data = pryl::App() ? pryl::App()->DataManager() : nullptr;
+            auto* data = pryl::AppTransactions();
             for (const auto& [transactionId, amount] : response->rewards) {
                 if (amount < 1) {
                     engine::Log::Warning("[League] Reward " + transactionId + " without an amount skipped");

@@ -15,7 +15,7 @@
 #include "engine/Profile.h"
 #include "engine/Settings.h"
 #include "framework/Constants.h"
-#include "framework/DataManager.h"
+#include "framework/TransactionEngine.h"
 #include "framework/MainThreadDispatcher.h"
 #include "framework/PrylMain.h"
 #include "framework/TembricTime.h"
@@ -299,8 +299,7 @@ void KazManagerImpl::TrackEngagementEvent(EngagementTrackingType engagementTrack
 // ---- leagues ------------------------------------------------------------------------------------
 
 std::optional<std::string> KazManagerImpl::GetCurrentLeagueCampaignHashId() const {
-    auto* main = pryl::PrylMain<>::Instance();
-    auto* data = main ? main->DataManager() : nullptr;
+    auto* data = pryl::AppTransactions();
     if (!data || !data->LeagueManager()) return std::nullopt;
     const auto campaign = data->LeagueManager()->CurrentCampaign();
     return campaign ? campaign->campaignHashId : std::nullopt;

@@ -6,7 +6,7 @@
 #include "engine/Numerics.h"
 #include "framework/AppManagers.h"
 #include "framework/Constants.h"
-#include "framework/DataManager.h"
+#include "framework/TransactionEngine.h"
 #include "framework/KeyNotFoundError.h"
 #include "framework/PrylMain.h"
 
@@ -48,7 +48,7 @@ void DemoGame::Update(float elapsed) {
     }
     progress = timeSinceLastPayout;
 
-    auto* data = AppDataManager();
+    auto* data = AppTransactions();
     if (!data || !data->CurrentData) return;
     try {
         // One conversion pays the held seconds of income and uses them all,

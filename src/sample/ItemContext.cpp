@@ -2,7 +2,7 @@
 
 #include "engine/Log.h"
 #include "framework/AppManagers.h"
-#include "framework/DataManager.h"
+#include "framework/TransactionEngine.h"
 #include "framework/KeyNotFoundError.h"
 #include "framework/PrylMain.h"
 #include "framework/TransactionDefinition.h"
@@ -17,7 +17,7 @@ void openShop() { engine::Log::Info("Open IAP Shop"); }
 
 ItemContext::ItemContext(std::string itemName) {
     ItemName = itemName;
-    if (auto* data = LoadedDataManager(); data && data->ContainsTransactionDefinition(itemName))
+    if (auto* data = LoadedTransactions(); data && data->ContainsTransactionDefinition(itemName))
         transaction = data->GetTransactionDefinition(itemName);
     else
         engine::Log::Error("ItemContext: no transaction definition for " + itemName);
@@ -69,7 +69,7 @@ void ItemContext::useThree() {
 }
 
 void ItemContext::execute(bool buy, bool consume, std::int32_t amount) {
-    auto* data = LoadedDataManager();
+    auto* data = LoadedTransactions();
     if (!data || !transaction) return;
     try {
         data->ExecuteTransaction(transaction->Id(), buy, consume, amount);
@@ -79,12 +79,12 @@ void ItemContext::execute(bool buy, bool consume, std::int32_t amount) {
 }
 
 void ItemContext::randomUse(bool buy) {
-    auto* data = LoadedDataManager();
+    auto* data = LoadedTransactions();
     if (!data) return;
     try {
         // The callback only logs, so it may outlive this row.
         data->ExecuteTransactionAsync(std::string(RandomLootItem), buy, true,
-                                      [](std::optional<DataManager::TransactionResults> results) {
+                                      [](std::optional<TransactionEngine::TransactionResults> results) {
                                           if (!results) {
                                               engine::Log::Warning("RandomLoot Roll failed!");
                                               return;

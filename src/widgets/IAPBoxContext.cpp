@@ -3,7 +3,8 @@
 #include <array>
 
 #include "framework/Constants.h"
-#include "framework/DataManager.h"
+#include "framework/AppManagers.h"
+#include "framework/TransactionEngine.h"
 #include "framework/KeyNotFoundError.h"
 #include "framework/PrylMain.h"
 
@@ -40,8 +41,7 @@ IAPBoxContext::IAPBoxContext(GameContext* gameContext, ResourceDefinitions resou
 }
 
 void IAPBoxContext::UpdatePrices() {
-    auto* main = PrylMain<>::Instance();
-    auto* data = main ? main->DataManager() : nullptr;
+    auto* data = AppTransactions();
     CurrentAmount = data && data->CurrentData && data->ContainsTransactionDefinition("Premium")
                         ? static_cast<double>(data->GetItemAmount("Premium"))
                         : 0.0;

@@ -1,6 +1,7 @@
 #include "widgets/InventoryContext.h"
 
-#include "framework/DataManager.h"
+#include "framework/AppManagers.h"
+#include "framework/TransactionEngine.h"
 #include "framework/GameSave.h"
 #include "framework/InventoryItem.h"
 #include "framework/PrylMain.h"
@@ -9,9 +10,8 @@ namespace pryl {
 
 InventoryContext::InventoryContext(std::shared_ptr<GameSave> saveData) : SaveData(std::move(saveData)) {
     publish();
-    auto* main = PrylMain<>::Instance();
-    if (main && main->DataManager())
-        itemAdded = main->DataManager()->OnInventoryItemAdded.Connect(
+    if (auto* data = AppTransactions())
+        itemAdded = data->OnInventoryItemAdded.Connect(
             [this](const InventoryItem& item) { OnInventoryItemAdded(item); });
 }
 

@@ -1,6 +1,7 @@
 #include "widgets/InventoryItemCategoryContext.h"
 
-#include "framework/DataManager.h"
+#include "framework/AppManagers.h"
+#include "framework/TransactionEngine.h"
 #include "framework/PrylMain.h"
 #include "framework/TransactionDefinition.h"
 
@@ -10,18 +11,16 @@ InventoryItemCategoryContext::InventoryItemCategoryContext(std::vector<std::shar
     : Definitions(std::move(definitions)) {}
 
 std::shared_ptr<InventoryItemCategoryContext> InventoryItemCategoryContext::FromTransactionTag(const std::string& tag) {
-    auto* main = PrylMain<>::Instance();
     std::vector<std::shared_ptr<TransactionDefinition>> definitions;
-    if (main && main->DataManager() && main->DataManager()->CurrentData)
-        definitions = main->DataManager()->GetTransactionDefinitionsWithTag(tag);
+    if (auto* data = AppTransactions(); data && data->CurrentData)
+        definitions = data->GetTransactionDefinitionsWithTag(tag);
     auto category = std::make_shared<InventoryItemCategoryContext>(std::move(definitions));
     category->Refresh();
     return category;
 }
 
 void InventoryItemCategoryContext::Refresh() {
-    auto* main = PrylMain<>::Instance();
-    auto* data = main ? main->DataManager() : nullptr;
+    auto* data = AppTransactions();
     if (!data || !data->CurrentData) return;
     std::size_t row = 0;
     for (const auto& definition : Definitions) {

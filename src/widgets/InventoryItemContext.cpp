@@ -1,6 +1,7 @@
 #include "widgets/InventoryItemContext.h"
 
-#include "framework/DataManager.h"
+#include "framework/AppManagers.h"
+#include "framework/TransactionEngine.h"
 #include "framework/PrylMain.h"
 #include "widgets/InventoryItemCategoryContext.h"
 
@@ -16,9 +17,9 @@ InventoryItemContext::InventoryItemContext(InventoryItemCategoryContext* categor
 
 void InventoryItemContext::OnUse() {
     if (TransactionId.empty()) return;
-    auto* main = PrylMain<>::Instance();
-    if (!main || !main->DataManager()) return;
-    main->DataManager()->ExecuteTransaction(TransactionId, false, true, 1);
+    auto* data = AppTransactions();
+    if (!data) return;
+    data->ExecuteTransaction(TransactionId, false, true, 1);
     // The section may drop this row: nothing of it is used after this.
     if (Category) Category->Refresh();
 }

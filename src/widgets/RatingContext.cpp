@@ -7,7 +7,8 @@
 #include "engine/Log.h"
 #include "engine/Numerics.h"
 #include "framework/Constants.h"
-#include "framework/DataManager.h"
+#include "framework/AppManagers.h"
+#include "framework/TransactionEngine.h"
 #include "framework/GenericPopupContext.h"
 #include "framework/KeyNotFoundError.h"
 #include "framework/PopupManager.h"
@@ -19,9 +20,8 @@ namespace pryl {
 
 namespace {
 
-DataManager* dataManager() {
-    auto* app = PrylMain<>::Instance();
-    return app ? app->DataManager() : nullptr;
+TransactionEngine* dataManager() {
+    return AppTransactions();
 }
 
 bool defines(std::string_view id) {

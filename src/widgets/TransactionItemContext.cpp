@@ -1,16 +1,17 @@
 #include "widgets/TransactionItemContext.h"
 
-#include "framework/DataManager.h"
+#include "framework/AppManagers.h"
+#include "framework/TransactionEngine.h"
 #include "framework/KeyNotFoundError.h"
 #include "framework/PrylMain.h"
 
 namespace pryl {
 
 namespace {
-DataManager& data() {
-    auto* main = PrylMain<>::Instance();
-    if (!main || !main->DataManager()) throw KeyNotFoundError("no data manager for the shop row");
-    return *main->DataManager();
+TransactionEngine& data() {
+    auto* data = AppTransactions();
+    if (!data) throw KeyNotFoundError("no data manager for the shop row");
+    return *data;
 }
 }  // namespace
 

@@ -31,7 +31,7 @@ protected:
     void SetUp() override {
         for (const char* name : {"BuyItem", "UseItem"})
             pryl::PopupViewHost::AddPopup(f.Popups, {.Name = name, .Path = name, .TickModel = false});
-        f.Data.SetReadyForSave(true);
+        f.SetReadyForSave(true);
         f.SetTutorialStep(30);
         f.StartLumberjack();
     }

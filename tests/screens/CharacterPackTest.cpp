@@ -40,7 +40,7 @@ protected:
         for (const char* name : {"CharacterBundle", "CharacterBoxSingle"})
             pryl::PopupViewHost::AddPopup(f.Popups, {.Name = name, .Path = name, .TickModel = false});
         f.Data.SetRandomSource(random);
-        f.Data.SetReadyForSave(true);
+        f.SetReadyForSave(true);
         f.SetTutorialStep(30);
     }
     void TearDown() override { f.Data.SetRandomSource(nullptr); }

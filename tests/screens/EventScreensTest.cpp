@@ -32,7 +32,7 @@ protected:
     void SetUp() override {
         for (const char* name : {"EventJoin", "EventCollection", "EventAnnouncement", "EventRunningNotUnlocked"})
             pryl::PopupViewHost::AddPopup(f.Popups, {.Name = name, .Path = name, .TickModel = false});
-        f.Data.SetReadyForSave(true);
+        f.SetReadyForSave(true);
         pryl::EventManager::CurrentPromotionWithProperty() = [this](std::string_view property) -> std::optional<std::string> {
             const std::string& name = property == pryl::EventManager::IsEventProperty ? running : announced;
             if (name.empty()) return std::nullopt;

@@ -21,7 +21,7 @@ using namespace qel::display;
 class InventoryScreens : public ::testing::Test {
 protected:
     void SetUp() override {
-        f.Data.SetReadyForSave(true);
+        f.SetReadyForSave(true);
         f.SetTutorialStep(30);
         f.SetItem("TutorialCharacterPack", 0);
         f.SetItem("Premium", 100000);

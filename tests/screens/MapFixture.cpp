@@ -5,6 +5,7 @@
 #include "engine/Application.h"
 #include "engine/Component.h"
 #include "framework/CoreData.h"
+#include "framework/DataManager.h"
 #include "framework/EventManager.h"
 #include "game/QelGame.h"
 #include "game/QelGameSave.h"
@@ -67,11 +68,12 @@ void MapRoot::Update(float elapsed) {
 MapFixture::MapFixture(std::function<void()> tables)
     : App(Frames.Engine().CreateGameObject("App")),
       Popups(App.AddComponent<pryl::PopupManager>()),
-      Data([this]() -> pryl::DataManager& {
+      Manager([this]() -> pryl::DataManager& {
           App.AddComponent<testsupport::FakePlatformManager>();
           App.AddComponent<testsupport::FakeRemoteDataProvider>();
           return App.AddComponent<pryl::DataManager>();
-      }()) {
+      }()),
+      Data(Manager) {
     BackKey::Reset();
     engine::Application::Reset();
     pryl::PopupViewHost::AddDefaultBlocker(Popups);
@@ -79,12 +81,12 @@ MapFixture::MapFixture(std::function<void()> tables)
     for (const char* name : {"OfflinePopup", "QuestPopup", "IapShop"})
         pryl::PopupViewHost::AddPopup(Popups, {.Name = name, .Path = name, .TickModel = false});
     auto& main = App.AddComponent<MapMain>();
-    main.Use(&Data, &Popups);
+    main.Use(&Manager, &Popups);
 
     if (tables) tables();
-    Data.LoadAll<qel::QelGameSave>();
-    for (int i = 0; i < 20 && !Data.DataLoaded(); ++i) Frames.Step();
-    EXPECT_TRUE(Data.DataLoaded());
+    Manager.LoadAll<qel::QelGameSave>();
+    for (int i = 0; i < 20 && !Manager.DataLoaded(); ++i) Frames.Step();
+    EXPECT_TRUE(Manager.DataLoaded());
     auto root = std::dynamic_pointer_cast<pryl::CoreData<qel::QelGameSave>>(Data.CurrentData->Savedata);
     EXPECT_TRUE(root);
     Game.Start(root ? root->Wrapper->Game : std::make_shared<qel::QelGameSave>());

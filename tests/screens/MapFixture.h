@@ -22,8 +22,8 @@
 #include "engine/GameObject.h"
 #include "engine/binding/Collection.h"
 #include "engine/binding/Property.h"
-#include "framework/DataManager.h"
 #include "framework/PopupManager.h"
+#include "framework/TransactionEngine.h"
 #include "game/screens/BreadCrumbContext.h"
 #include "game/screens/ShopInventoryHolderContext.h"
 #include "game/screens/TutorialContext.h"
@@ -33,6 +33,10 @@
 #include "support/GameHarness.h"
 #include "support/PopupScene.h"
 #include "support/RecordingTrackingProvider.h"
+
+namespace pryl {
+class DataManager;
+}
 
 namespace mapfixture {
 
@@ -97,7 +101,10 @@ public:
     testsupport::FrameHarness Frames;
     engine::GameObject& App;
     pryl::PopupManager& Popups;
-    pryl::DataManager& Data;
+    // The application's data manager, and its transaction engine that the
+    // tests read and change.
+    pryl::DataManager& Manager;
+    pryl::TransactionEngine& Data;
     std::shared_ptr<MapRoot> Root;
 };
 

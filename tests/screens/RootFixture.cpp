@@ -7,6 +7,7 @@
 #include "engine/Json.h"
 #include "framework/CampaignTransactionDefinitionManager.h"
 #include "framework/CoreData.h"
+#include "framework/DataManager.h"
 #include "framework/EventManager.h"
 #include "framework/GenericPopupContext.h"
 #include "game/Definitions.h"
@@ -64,11 +65,12 @@ RootFixture::RootFixture(testsupport::GameHarness::Values consts)
       App(Frames.Engine().CreateGameObject("App")),
       Popups(App.AddComponent<pryl::PopupManager>()),
       Network(App.AddComponent<RootNetwork>()),
-      Data([this]() -> pryl::DataManager& {
+      Manager([this]() -> pryl::DataManager& {
           App.AddComponent<testsupport::FakePlatformManager>();
           App.AddComponent<testsupport::FakeRemoteDataProvider>();
           return App.AddComponent<pryl::DataManager>();
-      }()) {
+      }()),
+      Data(Manager) {
     qel::display::BackKey::Reset();
     engine::Application::Reset();
     pryl::KazNotificationManager::ResetRun();
@@ -80,11 +82,11 @@ RootFixture::RootFixture(testsupport::GameHarness::Values consts)
     for (const char* name : {"IapBox", "IapShop", "Options", "AchievementOverview", "EventInformation", "QuestPopup"})
         pryl::PopupViewHost::AddPopup(Popups, {.Name = name, .Path = name, .TickModel = false});
     auto& main = App.AddComponent<RootMain>();
-    main.Use(&Data, &Popups, &Network);
+    main.Use(&Manager, &Popups, &Network);
 
-    Data.LoadAll<qel::QelGameSave>();
-    for (int i = 0; i < 20 && !Data.DataLoaded(); ++i) Frames.Step();
-    EXPECT_TRUE(Data.DataLoaded());
+    Manager.LoadAll<qel::QelGameSave>();
+    for (int i = 0; i < 20 && !Manager.DataLoaded(); ++i) Frames.Step();
+    EXPECT_TRUE(Manager.DataLoaded());
     auto root = std::dynamic_pointer_cast<pryl::CoreData<qel::QelGameSave>>(Data.CurrentData->Savedata);
     EXPECT_TRUE(root);
     Game.Start(root ? root->Wrapper->Game : std::make_shared<qel::QelGameSave>());
@@ -134,6 +136,8 @@ void RootFixture::Define(const std::string& json) {
 void RootFixture::SetItem(const std::string& item, int amount) {
     Data.changeItemAmount(item, amount - Data.GetItemAmount(item), 0);
 }
+
+void RootFixture::SetReadyForSave(bool ready) { Manager.SetReadyForSave(ready); }
 
 void RootFixture::UsePlatform(pryl::PlatformManager* platform) {
     if (auto* main = App.GetComponent<RootMain>()) main->UsePlatform(platform);

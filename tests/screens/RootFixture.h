@@ -17,8 +17,8 @@
 #include <string>
 
 #include "engine/GameObject.h"
-#include "framework/DataManager.h"
 #include "framework/PopupManager.h"
+#include "framework/TransactionEngine.h"
 #include "game/screens/QelGameContext.h"
 #include "support/FrameHarness.h"
 #include "support/GameHarness.h"
@@ -28,6 +28,7 @@
 #include "support/SdkFakes.h"
 
 namespace pryl {
+class DataManager;
 class PlatformManager;
 }
 
@@ -65,6 +66,8 @@ public:
     void Define(const std::string& json);
     // The item's amount becomes exactly `amount`.
     void SetItem(const std::string& item, int amount);
+    // Whether the data manager may save (purchases wait for it).
+    void SetReadyForSave(bool ready);
     // The application object's platform manager (none by default).
     void UsePlatform(pryl::PlatformManager* platform);
     // The lumberjack of the forest at work (production, hence income).
@@ -82,7 +85,10 @@ public:
     engine::GameObject& App;
     pryl::PopupManager& Popups;
     RootNetwork& Network;
-    pryl::DataManager& Data;
+    // The application's data manager, and its transaction engine that the
+    // tests read and change.
+    pryl::DataManager& Manager;
+    pryl::TransactionEngine& Data;
     std::shared_ptr<testsupport::ScriptedRandomSource> Roll = std::make_shared<testsupport::ScriptedRandomSource>();
     std::shared_ptr<qel::display::QelGameContext> Root;
 };

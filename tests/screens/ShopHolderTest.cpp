@@ -167,7 +167,7 @@ TEST(ShopHolder, APackWithoutItsBundleOrVipOfferIsNotSold) {
 
 TEST(ShopHolder, RunningEventAppendsItsPackAndRemovesItWhenItEnds) {
     RootFixture f;
-    f.Data.SetReadyForSave(true);
+    f.SetReadyForSave(true);
     f.SetTutorialStep(30);
     auto& shop = *Holder(f).Shop.Get();
     f.Frames.Step(2);
@@ -212,7 +212,7 @@ TEST(ShopHolder, RunningEventWithoutAPackToSellAddsNothingAndWarnsOnce) {
         f.SetTutorialStep(30);
         engine::CapturingLogSink log;
         f.Network.AddPromo("Harvest");
-        f.Data.SetReadyForSave(true);
+        f.SetReadyForSave(true);
         f.Frames.Step(1);
         ASSERT_EQ(f.Game.Save->EventRunning, "Harvest");
         f.Game.Save->EventRunning = c.runningEvent;
@@ -234,7 +234,7 @@ TEST(ShopHolder, RunningEventWithoutAPackToSellAddsNothingAndWarnsOnce) {
 
 TEST(ShopHolder, AReplacedHolderHearsNeitherNewsNorNewItems) {
     RootFixture f;
-    f.Data.SetReadyForSave(true);
+    f.SetReadyForSave(true);
     f.SetTutorialStep(30);
     const auto old = f.Root->ShopHolder.Get();
     const auto fresh = f.Root->RenewShopHolder();

@@ -43,7 +43,7 @@ public:
 // start only then) and a store the test scripts.
 struct Shop {
     Shop() : f({{"ShowVideoCharacterBox", "true"}}) {
-        f.Data.SetReadyForSave(true);
+        f.SetReadyForSave(true);
         f.SetTutorialStep(30);
         for (const char* name : {"CharacterBoxSingle", "DailyReward"})
             pryl::PopupViewHost::AddPopup(f.Popups, {.Name = name, .Path = name, .TickModel = false});

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/DataManager.h"
 #include "framework/EventManager.h"
 #include "widgets/PopupViewHost.h"
 
@@ -21,6 +22,8 @@ RunningQelGame::~RunningQelGame() { pryl::EventManager::CurrentPromotionWithProp
 bool RunningQelGame::Start() {
     return H.StepUntil([this] { return Main->LoadingState() == pryl::GameLoadingState::RUNNING; }, 900);
 }
+
+pryl::TransactionEngine& RunningQelGame::Data() { return *Main->DataManager(); }
 
 void RunningQelGame::SetItem(const std::string& item, int amount) {
     const int now = Data().GetItemAmount(item);

@@ -10,7 +10,7 @@
 //   g.Game().Update(1.0f);
 #include <string>
 
-#include "framework/DataManager.h"
+#include "framework/TransactionEngine.h"
 #include "game/QelGame.h"
 #include "game/QelGameSave.h"
 #include "game/screens/QelMain.h"
@@ -30,7 +30,7 @@ public:
 
     qel::QelGame& Game() { return *Main->GameModel(); }
     qel::QelGameSave& Save() { return *Game().SaveData(); }
-    pryl::DataManager& Data() { return *Main->DataManager(); }
+    pryl::TransactionEngine& Data();
     qel::World& World(const std::string& worldId = "World0") { return *Save().Worlds.At(worldId); }
     // Sets the item to exactly `amount` (experience items start at -100).
     void SetItem(const std::string& item, int amount);

@@ -6,7 +6,7 @@
 #include "engine/Localization.h"
 #include "engine/Numerics.h"
 #include "framework/CalcUtils.h"
-#include "framework/DataManager.h"
+#include "framework/TransactionEngine.h"
 #include "framework/LocaHelper.h"
 #include "framework/TextFormat.h"
 #include "game/Definitions.h"
@@ -87,7 +87,7 @@ std::string AchievementOverviewEntryContext::RewardEffect(const pryl::Achievemen
         // The item the transaction hands out; the transaction's own key when
         // the economy does not know it.
         reward = id;
-        if (auto* data = LoadedDataManager(); data && data->ContainsTransactionDefinition(id)) {
+        if (auto* data = LoadedTransactions(); data && data->ContainsTransactionDefinition(id)) {
             const auto definition = data->GetTransactionDefinition(id);
             std::shared_ptr<pryl::TransactionDefinition::TransactionResult> result =
                 definition ? definition->Result : nullptr;
@@ -115,7 +115,7 @@ void AchievementOverviewEntryContext::updateData() {
 
     // The texts follow the stage, the language and the economy's definitions:
     // they are formatted again only when one of them changed, not every tick.
-    Shown now{stage, engine::Localization::Instance().CurrentLanguage(), LoadedDataManager() != nullptr};
+    Shown now{stage, engine::Localization::Instance().CurrentLanguage(), LoadedTransactions() != nullptr};
     if (shown && *shown == now) return;
     shown = std::move(now);
 

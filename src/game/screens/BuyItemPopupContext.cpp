@@ -1,7 +1,7 @@
 #include "game/screens/BuyItemPopupContext.h"
 
 #include "framework/CalcUtils.h"
-#include "framework/DataManager.h"
+#include "framework/TransactionEngine.h"
 #include "framework/LocaHelper.h"
 #include "framework/PopupManager.h"
 #include "framework/TransactionDefinition.h"
@@ -12,7 +12,7 @@ namespace qel::display {
 namespace {
 
 double priceOf(const std::string& product) {
-    auto* data = LoadedDataManager();
+    auto* data = LoadedTransactions();
     if (!data || !data->ContainsTransactionDefinition(product)) return 0;
     const auto definition = data->GetTransactionDefinition(product);
     return definition->Cost ? static_cast<double>(definition->Cost->Amount) : 0.0;

@@ -6,7 +6,7 @@
 #include "engine/Log.h"
 #include "framework/AppManagers.h"
 #include "framework/Constants.h"
-#include "framework/DataManager.h"
+#include "framework/TransactionEngine.h"
 #include "framework/LocaHelper.h"
 #include "framework/PrylMain.h"
 #include "framework/TransactionDefinition.h"
@@ -23,7 +23,7 @@ namespace {
 
 // 0 without data or without the item's definition (the lookup would raise).
 int itemAmount(const char* item) {
-    auto* data = pryl::LoadedDataManager();
+    auto* data = pryl::LoadedTransactions();
     return data && data->ContainsTransactionDefinition(item) ? data->GetItemAmount(item) : 0;
 }
 
@@ -35,7 +35,7 @@ CharacterOverview::CharacterOverview(QelGameContext* root, const ShopInventoryHo
     if (root) TurnOffAds = root->TurnOffAds.Get();
 
     VideoExperience = pryl::Constants::Instance().GetRemoteBool(VideoId, false, false);
-    auto* data = pryl::LoadedDataManager();
+    auto* data = pryl::LoadedTransactions();
     if (data && data->ContainsTransactionDefinition(VideoId)) {
         const auto definition = data->GetTransactionDefinition(VideoId);
         ExperienceVideoBonus = definition && definition->Result ? definition->Result->Amount : 0;
@@ -45,7 +45,7 @@ CharacterOverview::CharacterOverview(QelGameContext* root, const ShopInventoryHo
     if (saveData) NewCharacterUpgradeable = saveData->NewUpgradableCharacter;
 
     videoLoadingAnimation = std::make_unique<pryl::VideoLoadingAnimationHelper>(root, *this, VideoId);
-    if (data) pryl::VideoRewardManager::Of(*data).RegisterVideoReward(*this);
+    if (auto* videos = data ? pryl::VideoRewardManager::Instance() : nullptr) videos->RegisterVideoReward(*this);
     RefreshCharacters();
 }
 
@@ -96,7 +96,7 @@ void CharacterOverview::Update(float elapsed) {
     if (VideoExperience.Get()) {
         VideoExperienceAdAvailable = itemAmount(VideoId) > 0;
         if (!VideoExperienceAdAvailable.Get())
-            if (auto* data = pryl::LoadedDataManager())
+            if (auto* data = pryl::LoadedTransactions())
                 TimeToVideoAvailable = pryl::LocaHelper::AsTimeString(
                     static_cast<float>(data->GetTimeToNextChange(VideoId)), true, false, false);
     }
@@ -104,7 +104,7 @@ void CharacterOverview::Update(float elapsed) {
 
 void CharacterOverview::OnPlayAd() {
     if (const auto& ads = TurnOffAds.Get(); ads && ads->Bought.Get()) {
-        auto* data = pryl::LoadedDataManager();
+        auto* data = pryl::LoadedTransactions();
         if (data && data->ContainsTransactionDefinition(VideoId)) data->ExecuteTransaction(VideoId, false, true, 1);
         else engine::Log::Warning("CharacterOverview: no transaction definition VideoExperience");
         return;

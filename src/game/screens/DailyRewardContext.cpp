@@ -5,7 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
-#include "framework/DataManager.h"
+#include "framework/TransactionEngine.h"
 #include "framework/LocaHelper.h"
 #include "framework/PopupManager.h"
 #include "framework/PrylMain.h"
@@ -60,7 +60,7 @@ float DailyRewardContext::ScrollTarget() const {
 }
 
 void DailyRewardContext::Update(float) {
-    auto* data = LoadedDataManager();
+    auto* data = LoadedTransactions();
     if (!data || !data->ContainsTransactionDefinition(ResetItem)) return;
 
     const double toSwitch = data->GetTimeToNextChange(ResetItem);
@@ -111,7 +111,7 @@ void DailyRewardContext::resetCycle(bool complete) {
         engine::Log::Warning("DailyReward: the reset did not start a new cycle");
         return;
     }
-    auto* data = LoadedDataManager();
+    auto* data = LoadedTransactions();
     const int at = data ? data->GetItemAmount(ResetItem) : 0;
     if (failedResetAt == at) return;
 

@@ -2,7 +2,7 @@
 
 #include "engine/Log.h"
 #include "framework/Constants.h"
-#include "framework/DataManager.h"
+#include "framework/TransactionEngine.h"
 #include "framework/TransactionDefinition.h"
 #include "framework/VideoRewardManager.h"
 #include "game/Definitions.h"
@@ -18,7 +18,7 @@ namespace qel::display {
 namespace {
 
 std::shared_ptr<pryl::TransactionDefinition> definitionOf(const std::string& id) {
-    auto* data = LoadedDataManager();
+    auto* data = LoadedTransactions();
     if (!data || !data->ContainsTransactionDefinition(id)) return nullptr;
     return data->GetTransactionDefinition(id);
 }
@@ -29,7 +29,7 @@ std::string iconOf(const std::string& resourceId) {
 }
 
 void executeOnce(const std::string& id) {
-    auto* data = LoadedDataManager();
+    auto* data = LoadedTransactions();
     if (!data || !data->ContainsTransactionDefinition(id)) {
         engine::Log::Error("DailyReward: no transaction " + id);
         return;
@@ -51,7 +51,7 @@ DailyRewardDayContext::DailyRewardDayContext(DailyRewardContext* calendar, QelGa
             line->Update(0);
             Items.Add(std::move(line));
         }
-    } else if (LoadedDataManager()) {
+    } else if (LoadedTransactions()) {
         engine::Log::Warning("DailyReward: no transaction " + this->transactionId + "; the day shows no reward");
     }
     if (auto vip = definitionOf(this->transactionId + "VIP")) {
@@ -75,7 +75,7 @@ void DailyRewardDayContext::Update(float elapsed) {
 }
 
 bool DailyRewardDayContext::CanClaim() const {
-    if (!LoadedDataManager()) return false;
+    if (!LoadedTransactions()) return false;
     return ItemAmount(DailyRewardContext::ResetItem) + 1 == Index.Get() && ItemAmount(transactionId) > 0;
 }
 
@@ -98,7 +98,7 @@ bool DailyRewardDayContext::vipApplies() const {
 }
 
 bool DailyRewardDayContext::payDay() {
-    auto* data = LoadedDataManager();
+    auto* data = LoadedTransactions();
     if (!data || !data->ContainsTransactionDefinition(transactionId)) return false;
     return data->ExecuteTransaction(transactionId, false, true, 1) != nullptr;
 }

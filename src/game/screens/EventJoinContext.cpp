@@ -3,7 +3,7 @@
 #include <cctype>
 
 #include "engine/Log.h"
-#include "framework/DataManager.h"
+#include "framework/TransactionEngine.h"
 #include "framework/EventManager.h"
 #include "framework/PopupManager.h"
 #include "framework/TransactionDefinition.h"
@@ -32,7 +32,7 @@ EventJoinContext::EventJoinContext(const std::string& eventName, QelGameContext*
 
 void EventJoinContext::fillPack(const std::string& pack, engine::binding::Property<double>& price,
                                 engine::binding::Collection<std::shared_ptr<EventJoinPremiumItem>>& rewards) {
-    auto* data = LoadedDataManager();
+    auto* data = LoadedTransactions();
     if (!data || !data->ContainsTransactionDefinition(pack)) {
         engine::Log::Warning("Event start pack without definition: " + pack);
         return;
@@ -59,7 +59,7 @@ void EventJoinContext::PremiumJoin(double price, const std::string& pack) {
         if (root) root->ToggleIapShop("Premium", static_cast<int>(price));
         return;
     }
-    auto* data = LoadedDataManager();
+    auto* data = LoadedTransactions();
     if (!data || !data->ContainsTransactionDefinition(pack)) {
         engine::Log::Warning("Event start pack cannot be bought: " + pack);
         return;

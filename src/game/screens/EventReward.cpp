@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/Log.h"
-#include "framework/DataManager.h"
+#include "framework/TransactionEngine.h"
 #include "framework/PrylMain.h"
 #include "framework/TransactionDefinition.h"
 #include "game/Definitions.h"
@@ -37,7 +37,7 @@ EventReward::EventReward(const std::string& transactionId, const std::string& fa
         engine::Log::Warning("Joined event is not in the design: " + joined);
     }
 
-    auto* data = LoadedDataManager();
+    auto* data = LoadedTransactions();
     if (data && data->ContainsTransactionDefinition(transactionId)) {
         for (const auto& result : data->GetTransactionDefinition(transactionId)->FixedResults())
             if (result->Type) Items.Add(std::make_shared<EventRewardItem>(root, *result->Type, result->Amount, false, false));

@@ -1,7 +1,7 @@
 #include "game/screens/EventRewardItem.h"
 
 #include "engine/Log.h"
-#include "framework/DataManager.h"
+#include "framework/TransactionEngine.h"
 #include "framework/PrylMain.h"
 #include "framework/TransactionDefinition.h"
 #include "game/Definitions.h"
@@ -15,7 +15,7 @@ namespace {
 
 // The VIP transaction's single result names what the VIP item pays.
 std::string vipResource(const std::string& transactionId) {
-    auto* data = LoadedDataManager();
+    auto* data = LoadedTransactions();
     if (!data || !data->ContainsTransactionDefinition(transactionId)) {
         engine::Log::Warning("Event VIP reward without definition: " + transactionId);
         return {};

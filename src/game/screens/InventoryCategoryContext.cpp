@@ -1,7 +1,7 @@
 #include "game/screens/InventoryCategoryContext.h"
 
 #include "engine/Log.h"
-#include "framework/DataManager.h"
+#include "framework/TransactionEngine.h"
 #include "framework/TransactionDefinition.h"
 #include "game/Definitions.h"
 #include "game/screens/QelGameContext.h"
@@ -11,7 +11,7 @@ namespace qel::display {
 
 InventoryCategoryContext::InventoryCategoryContext(QelGameContext* gameContext, const std::string& tag)
     : root(gameContext) {
-    if (auto* data = LoadedDataManager()) Definitions = data->GetTransactionDefinitionsWithTag(tag);
+    if (auto* data = LoadedTransactions()) Definitions = data->GetTransactionDefinitionsWithTag(tag);
 }
 
 std::shared_ptr<pryl::InventoryItemContext> InventoryCategoryContext::Hold(const pryl::InventoryItemContext* row) const {

@@ -1,6 +1,6 @@
 #include "game/screens/InventoryContext.h"
 
-#include "framework/DataManager.h"
+#include "framework/TransactionEngine.h"
 #include "framework/InventoryItem.h"
 #include "framework/TransactionDefinition.h"
 #include "game/QelGame.h"
@@ -25,7 +25,7 @@ InventoryContext::InventoryContext(QelGameContext* gameContext) : pryl::Inventor
     Timewarps = InventoryTimewarpCategoryContext::FromTransactionTag(gameContext, "Timewarp");
     CharacterBundles = InventoryCharacterBundleCategory::FromTransactionTag(gameContext, "InventoryCharacterPack");
     // After the badge's listener (made by the base).
-    if (auto* data = LoadedDataManager())
+    if (auto* data = LoadedTransactions())
         itemAdded = data->OnInventoryItemAdded.Connect([this](const pryl::InventoryItem&) { RefreshInventory(); });
 }
 
@@ -50,7 +50,7 @@ void InventoryContext::Update(float elapsed) { Timewarps.Get()->Update(elapsed);
 
 bool InventoryContext::IsItemInvisible(const std::string& itemType) const {
     if (pryl::InventoryContext::IsItemInvisible(itemType)) return true;
-    auto* data = LoadedDataManager();
+    auto* data = LoadedTransactions();
     if (!data || !data->ContainsTransactionDefinition(itemType)) return true;
     const auto definition = data->GetTransactionDefinition(itemType);
     if (!definition->Tags || definition->Tags->empty()) return true;

@@ -4,7 +4,7 @@
 
 #include "engine/Log.h"
 #include "framework/Constants.h"
-#include "framework/DataManager.h"
+#include "framework/TransactionEngine.h"
 #include "framework/LocaHelper.h"
 #include "framework/PopupManager.h"
 #include "framework/TransactionDefinition.h"
@@ -28,7 +28,7 @@ OfflineContext::OfflineContext(QelGame* game, pryl::PopupManager* popupManager)
 }
 
 int OfflineContext::x3Cost() const {
-    auto* data = LoadedDataManager();
+    auto* data = LoadedTransactions();
     if (!data || !data->ContainsTransactionDefinition(X3TransactionId)) return 0;
     const auto definition = data->GetTransactionDefinition(X3TransactionId);
     return definition && definition->Cost ? definition->Cost->Amount : 0;
@@ -102,7 +102,7 @@ void OfflineContext::OnTripleIncome() {
         ApplyOfflineProgress(3);
         return;
     }
-    auto* data = LoadedDataManager();
+    auto* data = LoadedTransactions();
     if (!data || !data->ContainsTransactionDefinition(X3TransactionId)) {
         engine::Log::Warning("OfflineContext: no transaction " + std::string(X3TransactionId));
         return;

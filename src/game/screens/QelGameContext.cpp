@@ -9,7 +9,7 @@
 #include "engine/Localization.h"
 #include "engine/Log.h"
 #include "framework/Constants.h"
-#include "framework/DataManager.h"
+#include "framework/TransactionEngine.h"
 #include "framework/EventManager.h"
 #include "framework/GenericConfirmPopupContext.h"
 #include "framework/GenericPopupContext.h"
@@ -297,7 +297,7 @@ void QelGameContext::scheduleReminders() {
     remindDefault(12 * Hour);
     if (config.GetRemoteBool("UseDailyRewardNotification", false, false)) {
         double reset = 0;
-        if (auto* data = LoadedDataManager(); data && data->ContainsTransactionDefinition(DailyRewardResetItem))
+        if (auto* data = LoadedTransactions(); data && data->ContainsTransactionDefinition(DailyRewardResetItem))
             reset = std::trunc(data->GetTimeToNextChange(DailyRewardResetItem));
         if (!std::isfinite(reset)) reset = 0;
         const std::string dailyTitle = textOf("DailyRewardNotificationTitle");

@@ -6,5 +6,6 @@ namespace qel::display {
 
 using pryl::ItemAmount;
 using pryl::LoadedDataManager;
+using pryl::LoadedTransactions;
 
 }  // namespace qel::display

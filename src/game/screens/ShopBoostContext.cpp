@@ -1,7 +1,7 @@
 #include "game/screens/ShopBoostContext.h"
 
 #include "engine/Log.h"
-#include "framework/DataManager.h"
+#include "framework/TransactionEngine.h"
 #include "framework/EventManager.h"
 #include "framework/LocaHelper.h"
 #include "framework/TransactionDefinition.h"
@@ -62,7 +62,7 @@ bool ShopBoostContext::offersEventWorld() const { return root && root->Worlds.si
 void ShopBoostContext::refreshInventory() { refreshBoosts(); }
 
 void ShopBoostContext::UseBoost(const std::string& boostId, bool isEvent) {
-    auto* data = LoadedDataManager();
+    auto* data = LoadedTransactions();
     auto* root = QelGameContext::Instance();
     QelGame* game = root ? root->Model() : QelGame::Instance();
     if (!data || !game) return;

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "engine/Log.h"
-#include "framework/DataManager.h"
+#include "framework/TransactionEngine.h"
 #include "framework/KeyNotFoundError.h"
 #include "framework/LocaHelper.h"
 #include "framework/PromotionFacade.h"
@@ -33,7 +33,7 @@ double wholeRatio(double value) { return std::isfinite(value) ? std::nearbyint(v
 
 ShopBundleOfferContext::ShopBundleOfferContext(QelGameContext* gameContext, const std::string& transactionId)
     : gameContext(gameContext), transactionId(transactionId) {
-    auto* data = LoadedDataManager();
+    auto* data = LoadedTransactions();
     if (!data) throw pryl::KeyNotFoundError("no data for the bundle offer " + transactionId);
     transaction = data->GetTransactionDefinition(transactionId);
     if (data->ContainsTransactionDefinition(ValueReference)) {
@@ -104,7 +104,7 @@ void ShopBundleOfferContext::Buy() {
         if (gameContext) gameContext->ToggleIapShop("Premium", static_cast<int>(PremiumPrice.Get()));
         return;
     }
-    auto* data = LoadedDataManager();
+    auto* data = LoadedTransactions();
     // A refused execution (the premium went meanwhile) keeps the promotion:
     // nothing was bought.
     if (!data || !data->ExecuteTransaction(transactionId, true, true, 1)) return;

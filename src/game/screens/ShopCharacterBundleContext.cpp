@@ -5,7 +5,7 @@
 #include "engine/Localization.h"
 #include "engine/Log.h"
 #include "engine/Numerics.h"
-#include "framework/DataManager.h"
+#include "framework/TransactionEngine.h"
 #include "framework/GenericConfirmPopupContext.h"
 #include "framework/LocaHelper.h"
 #include "framework/PopupManager.h"
@@ -25,7 +25,7 @@ constexpr std::array<const char*, 4> Groups = {"RandomCommonCharacters", "Random
                                                "RandomRareCharacters", "RandomEpicCharacters"};
 
 std::shared_ptr<pryl::TransactionDefinition> definitionOf(const std::string& id) {
-    auto* data = LoadedDataManager();
+    auto* data = LoadedTransactions();
     if (!data || !data->ContainsTransactionDefinition(id)) return nullptr;
     return data->GetTransactionDefinition(id);
 }
@@ -142,7 +142,7 @@ void ShopCharacterBundleContext::OnConfirmedBuy(bool confirmed) {
         return;
     }
     const std::string offer = offerId();
-    auto* data = LoadedDataManager();
+    auto* data = LoadedTransactions();
     if (!data || !data->ContainsTransactionDefinition(offer)) {
         engine::Log::Warning("Character pack offer cannot be bought: " + offer);
         return;

@@ -5,7 +5,7 @@
 #include "engine/Log.h"
 #include "engine/Numerics.h"
 #include "framework/Constants.h"
-#include "framework/DataManager.h"
+#include "framework/TransactionEngine.h"
 #include "framework/EventManager.h"
 #include "framework/LocaHelper.h"
 #include "framework/PopupManager.h"
@@ -42,7 +42,7 @@ float remaining(const std::string& promo) {
 }
 
 // A pack sells in the shop with its bundle of several and its VIP offer.
-bool sellsAsPack(const pryl::DataManager& data, const std::string& pack, bool warn = true) {
+bool sellsAsPack(const pryl::TransactionEngine& data, const std::string& pack, bool warn = true) {
     for (const std::string& id : {pack, pack + "_Bundle", pack + "_VIP"})
         if (!data.ContainsTransactionDefinition(id)) {
             if (warn)
@@ -68,7 +68,7 @@ ShopContext::~ShopContext() = default;
 void ShopContext::StopListening() { newsConnection.Disconnect(); }
 
 void ShopContext::buildRows() {
-    auto* data = LoadedDataManager();
+    auto* data = LoadedTransactions();
     if (!data) return;
     for (const auto& definition : data->GetTransactionDefinitionsWithTag("Boost"))
         if (definition)
@@ -133,7 +133,7 @@ void ShopContext::updateEventPack() {
     const auto& save = game->SaveData();
     const std::string name = save ? save->EventRunning : std::string();
     const auto* event = Definitions::EVENT_VALUES.Find(name);
-    auto* data = LoadedDataManager();
+    auto* data = LoadedTransactions();
     // Checked every frame, reported once per event.
     const bool sells = event && data && !event->LootboxName.empty() &&
                        sellsAsPack(*data, event->LootboxName, reportedEvent != name);
@@ -159,7 +159,7 @@ void ShopContext::clearFlag(engine::binding::Property<bool>& flag) {
 }
 
 void ShopContext::CheckSpecialOffers() {
-    auto* data = LoadedDataManager();
+    auto* data = LoadedTransactions();
     const auto sku = currentPromo("SKU");
     auto effect = currentPromo("IsPromoEffect");
     const auto income = currentPromo("IsIncomePromo");

@@ -1,6 +1,6 @@
 #include "game/screens/ShopDailyGemsContext.h"
 
-#include "framework/DataManager.h"
+#include "framework/TransactionEngine.h"
 #include "framework/LocaHelper.h"
 #include "game/Definitions.h"
 #include "game/screens/QelGameContext.h"
@@ -21,7 +21,7 @@ ShopDailyGemsContext::~ShopDailyGemsContext() = default;
 
 void ShopDailyGemsContext::Update(float) {
     Bought = ItemAmount(TransactionId) > 0;
-    if (auto* data = LoadedDataManager(); data && data->ContainsTransactionDefinition(ResetItem))
+    if (auto* data = LoadedTransactions(); data && data->ContainsTransactionDefinition(ResetItem))
         Timer = pryl::LocaHelper::AsTimeString(static_cast<float>(data->GetTimeToNextChange(ResetItem)), true, false,
                                                 false);
 }

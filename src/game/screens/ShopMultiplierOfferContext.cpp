@@ -1,7 +1,7 @@
 #include "game/screens/ShopMultiplierOfferContext.h"
 
 #include "engine/Numerics.h"
-#include "framework/DataManager.h"
+#include "framework/TransactionEngine.h"
 #include "framework/LocaHelper.h"
 #include "framework/PromotionFacade.h"
 #include "framework/TransactionDefinition.h"
@@ -23,7 +23,7 @@ void ShopMultiplierOfferContext::refreshInformation() {
     if (FromMultiplier.Get() < MAX_MULTIPLIER) {
         ToMultiplier = FromMultiplier.Get() + 1;
         transactionId = StepPrefix + engine::num::FormatInvariant(FromMultiplier.Get());
-        auto* data = LoadedDataManager();
+        auto* data = LoadedTransactions();
         if (data && data->ContainsTransactionDefinition(transactionId)) {
             const auto step = data->GetTransactionDefinition(transactionId);
             Price = step->Cost ? static_cast<double>(step->Cost->Amount) : 0.0;
@@ -46,7 +46,7 @@ void ShopMultiplierOfferContext::Buy() {
     // The multiplier may have moved since the offer was shown: sell the step
     // from where it stands now.
     if (static_cast<double>(ItemAmount(MultiplierItem)) != FromMultiplier.Get()) refreshInformation();
-    auto* data = LoadedDataManager();
+    auto* data = LoadedTransactions();
     // At the maximum there is no step to sell.
     if (transactionId.empty() || !data || !data->ContainsTransactionDefinition(transactionId)) return;
     if (ItemAmount("Premium") < Price.Get()) {

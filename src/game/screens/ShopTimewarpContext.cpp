@@ -2,7 +2,7 @@
 
 #include "engine/Log.h"
 #include "framework/CalcUtils.h"
-#include "framework/DataManager.h"
+#include "framework/TransactionEngine.h"
 #include "framework/LocaHelper.h"
 #include "framework/TransactionDefinition.h"
 #include "game/Definitions.h"
@@ -29,7 +29,7 @@ ShopTimewarpContext::ShopTimewarpContext(QelGameContext* gameContext, const std:
 }
 
 float ShopTimewarpContext::LengthOf(const std::string& timewarpId) {
-    auto* data = LoadedDataManager();
+    auto* data = LoadedTransactions();
     if (!data || !data->ContainsTransactionDefinition(timewarpId)) return 0;
     const auto results = data->GetTransactionDefinition(timewarpId)->FixedResults();
     if (results.empty()) {
@@ -75,7 +75,7 @@ void ShopTimewarpContext::Update(float elapsed) { UpdateRow(root, seconds, elaps
 void ShopTimewarpContext::refreshInventory() { refreshTimewarps(); }
 
 void ShopTimewarpContext::UseTimewarp(const std::string& timewarpId) {
-    auto* data = LoadedDataManager();
+    auto* data = LoadedTransactions();
     auto* root = QelGameContext::Instance();
     QelGame* game = root ? root->Model() : QelGame::Instance();
     if (data && game && data->ContainsTransactionDefinition(timewarpId)) {

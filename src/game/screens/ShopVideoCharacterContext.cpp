@@ -1,6 +1,6 @@
 #include "game/screens/ShopVideoCharacterContext.h"
 
-#include "framework/DataManager.h"
+#include "framework/TransactionEngine.h"
 #include "framework/LocaHelper.h"
 #include "framework/VideoRewardManager.h"
 #include "game/Definitions.h"
@@ -11,7 +11,8 @@
 namespace qel::display {
 
 ShopVideoCharacterContext::ShopVideoCharacterContext(QelGameContext* gameContext) : gameContext(gameContext) {
-    if (auto* data = LoadedDataManager()) pryl::VideoRewardManager::Of(*data).RegisterVideoReward(*this);
+    if (auto* videos = LoadedTransactions() ? pryl::VideoRewardManager::Instance() : nullptr)
+        videos->RegisterVideoReward(*this);
     videoLoader = std::make_unique<pryl::VideoLoadingAnimationHelper>(gameContext, *this, PackId);
     if (const auto* resource = Definitions::RESOURCES.Find(PackId)) {
         Title = resource->Title;
@@ -26,7 +27,7 @@ ShopVideoCharacterContext::~ShopVideoCharacterContext() = default;
 void ShopVideoCharacterContext::Update(float elapsed) {
     CanClaim = ItemAmount(PackId) > 0;
     if (!CanClaim.Get())
-        if (auto* data = LoadedDataManager(); data && data->ContainsTransactionDefinition(PackId)) {
+        if (auto* data = LoadedTransactions(); data && data->ContainsTransactionDefinition(PackId)) {
             // A pack that never refills has no next change to count down to.
             const double next = data->GetTimeToNextChange(PackId);
             TimeUntilClaim = next >= 0 ? pryl::LocaHelper::AsTimeString(static_cast<float>(next), true, false, false)

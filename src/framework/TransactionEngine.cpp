@@ -1,4 +1,6 @@
-// The transaction engine of the data manager.
+// The transaction engine over the current data model.
+#include "framework/TransactionEngine.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -7,7 +9,6 @@
 #include "engine/Numerics.h"
 #include "engine/Text.h"
 #include "framework/Constants.h"
-#include "framework/DataManager.h"
 #include "framework/KeyNotFoundError.h"
 #include "framework/kaz/LeagueManager.h"
 #include "framework/Tracking.h"
@@ -83,7 +84,7 @@ std::vector<std::shared_ptr<TransactionDefinition::TransactionResult>> fixedGran
 
 // The changes of the execution in progress: the first state of every stack it
 // touched, and the events and log entries that go out only if it succeeds.
-struct DataManager::ExecutionScope {
+struct TransactionEngine::ExecutionScope {
     struct StackState {
         std::shared_ptr<InventoryItem> Item;  // null: the stack did not exist
         double LastUpdate = 0;
@@ -98,9 +99,9 @@ struct DataManager::ExecutionScope {
 // Opens an execution scope, or joins the one already open (a unit of a
 // batch): then the outermost scope decides. Leaving without Commit (a refusal
 // or an exception) puts every touched stack back as it was.
-class DataManager::ScopeGuard {
+class TransactionEngine::ScopeGuard {
 public:
-    explicit ScopeGuard(DataManager& manager) : manager(manager) {
+    explicit ScopeGuard(TransactionEngine& manager) : manager(manager) {
         if (manager.scope) return;
         own = std::make_unique<ExecutionScope>();
         own->Model = manager.CurrentData;
@@ -138,27 +139,27 @@ private:
         }
     }
 
-    DataManager& manager;
+    TransactionEngine& manager;
     std::unique_ptr<ExecutionScope> own;
     bool committed = false;
 };
 
 // ---- helpers -------------------------------------------------------------------
 
-const DataModel& DataManager::model() const {
+const DataModel& TransactionEngine::model() const {
     if (!CurrentData) throw KeyNotFoundError("no data loaded");
     return *CurrentData;
 }
 
-double DataManager::saveTime() const {
+double TransactionEngine::saveTime() const {
     return CurrentData && CurrentData->Savedata ? CurrentData->Savedata->LastUpdateTime() : 0.0;
 }
 
-void DataManager::SetRandomSource(std::shared_ptr<RandomSource> source) {
+void TransactionEngine::SetRandomSource(std::shared_ptr<RandomSource> source) {
     random = source ? std::move(source) : RandomSource::Shared();
 }
 
-void DataManager::recordStack(const std::string& itemName) {
+void TransactionEngine::recordStack(const std::string& itemName) {
     if (!scope || !scope->Model || scope->Before.Contains(itemName)) return;
     ExecutionScope::StackState state;
     if (const auto* slot = scope->Model->Items().Find(itemName); slot && *slot) {
@@ -169,12 +170,12 @@ void DataManager::recordStack(const std::string& itemName) {
     scope->Before.Set(itemName, state);
 }
 
-void DataManager::raiseItemAdded(const InventoryItem& item) {
+void TransactionEngine::raiseItemAdded(const InventoryItem& item) {
     if (scope) scope->Events.push_back(item);
     else if (OnInventoryItemAdded.SlotCount() > 0) OnInventoryItemAdded.Emit(item);
 }
 
-void DataManager::commitLog(const std::shared_ptr<Transaction>& transaction) {
+void TransactionEngine::commitLog(const std::shared_ptr<Transaction>& transaction) {
     if (!CurrentData) return;
     CurrentData->LoggedTransactions.push_back(transaction);
     shouldSaveTransactions = true;
@@ -182,7 +183,7 @@ void DataManager::commitLog(const std::shared_ptr<Transaction>& transaction) {
                                transaction->IsConsume(), transaction->Amount);
 }
 
-std::string DataManager::resolveGrantItem(const TransactionResult& grant) const {
+std::string TransactionEngine::resolveGrantItem(const TransactionResult& grant) const {
     std::string item = grant.Type.value_or("");
     if (item == ACTIVE_EVENT_ANNOUNCEMENT_TOKEN) return GetActiveEventAnnouncementToken().value_or("");
     return item;
@@ -190,34 +191,34 @@ std::string DataManager::resolveGrantItem(const TransactionResult& grant) const 
 
 // ---- definition lookups --------------------------------------------------------
 
-std::shared_ptr<TransactionDefinition> DataManager::GetTransactionDefinition(std::string_view transactionId) const {
+std::shared_ptr<TransactionDefinition> TransactionEngine::GetTransactionDefinition(std::string_view transactionId) const {
     return model().GetTransactionDefinition(transactionId);
 }
 
-bool DataManager::ContainsTransactionDefinition(std::string_view transactionId) const {
+bool TransactionEngine::ContainsTransactionDefinition(std::string_view transactionId) const {
     return CurrentData && CurrentData->ContainsTransactionDefinition(transactionId);
 }
 
-TransactionDefinitions DataManager::GetMergedDefinitions() const { return model().GetMergedDefinitions(); }
+TransactionDefinitions TransactionEngine::GetMergedDefinitions() const { return model().GetMergedDefinitions(); }
 
-std::vector<std::shared_ptr<TransactionDefinition>> DataManager::GetTransactionDefinitionsWithProperty(
+std::vector<std::shared_ptr<TransactionDefinition>> TransactionEngine::GetTransactionDefinitionsWithProperty(
     std::string_view property) const {
     return model().GetTransactionDefinitionsWithProperty(property);
 }
 
-std::vector<std::shared_ptr<TransactionDefinition>> DataManager::GetTransactionDefinitionsWithTag(
+std::vector<std::shared_ptr<TransactionDefinition>> TransactionEngine::GetTransactionDefinitionsWithTag(
     std::string_view tag) const {
     return model().GetTransactionDefinitionsWithTag(tag);
 }
 
-std::vector<std::shared_ptr<TransactionDefinition>> DataManager::GetTransactionDefinitionsWithTags(
+std::vector<std::shared_ptr<TransactionDefinition>> TransactionEngine::GetTransactionDefinitionsWithTags(
     const std::vector<std::string>& tags) const {
     return model().GetTransactionDefinitionsWithTags(tags);
 }
 
 // ---- amounts -------------------------------------------------------------------
 
-std::int32_t DataManager::GetItemAmount(std::string_view itemName, double secondsAgo, double transactionTime) const {
+std::int32_t TransactionEngine::GetItemAmount(std::string_view itemName, double secondsAgo, double transactionTime) const {
     if (!CurrentData) return 0;
     if (transactionTime == 0) transactionTime = saveTime();
     auto definition = CurrentData->GetTransactionDefinition(itemName);
@@ -231,7 +232,7 @@ std::int32_t DataManager::GetItemAmount(std::string_view itemName, double second
     return regenerated(amount, lastUpdate, transactionTime - secondsAgo, *definition->ChangeOverTime);
 }
 
-bool DataManager::isCapped(std::int32_t amount, const TransactionDefinition& transaction) {
+bool TransactionEngine::isCapped(std::int32_t amount, const TransactionDefinition& transaction) {
     if (!transaction.ChangeOverTime) return false;
     const auto& change = *transaction.ChangeOverTime;
     if (change.Amount > 0) return amount >= change.Max;
@@ -239,7 +240,7 @@ bool DataManager::isCapped(std::int32_t amount, const TransactionDefinition& tra
     return amount <= change.Min;
 }
 
-double DataManager::GetTimeToNextChange(std::string_view itemName) const {
+double TransactionEngine::GetTimeToNextChange(std::string_view itemName) const {
     if (!CurrentData) return -1;
     auto definition = CurrentData->GetTransactionDefinition(itemName);
     double lastUpdate = 0;
@@ -251,7 +252,7 @@ double DataManager::GetTimeToNextChange(std::string_view itemName) const {
     return timer - std::fmod(saveTime() - lastUpdate, timer);
 }
 
-bool DataManager::changeItemAmount(std::string_view itemNameView, std::int32_t amount, double transactionTime) {
+bool TransactionEngine::changeItemAmount(std::string_view itemNameView, std::int32_t amount, double transactionTime) {
     if (!CurrentData) return false;
     const std::string itemName(itemNameView);
     if (transactionTime == 0) transactionTime = saveTime();
@@ -320,13 +321,13 @@ bool DataManager::changeItemAmount(std::string_view itemNameView, std::int32_t a
 
 // ---- executions ----------------------------------------------------------------
 
-std::shared_ptr<Transaction> DataManager::ExecuteTransaction(std::string_view transactionId, bool buy, bool consume,
+std::shared_ptr<Transaction> TransactionEngine::ExecuteTransaction(std::string_view transactionId, bool buy, bool consume,
                                                              std::int32_t amount) {
     auto definition = model().GetTransactionDefinition(transactionId);
     return executeTransactionLocally(definition, buy, consume, saveTime(), amount);
 }
 
-std::shared_ptr<Transaction> DataManager::executeTransactionLocally(
+std::shared_ptr<Transaction> TransactionEngine::executeTransactionLocally(
     const std::shared_ptr<TransactionDefinition>& definition, bool buy, bool consume, double transactionTime,
     std::int32_t amount) {
     if (!CurrentData || !definition) return nullptr;
@@ -387,7 +388,7 @@ std::shared_ptr<Transaction> DataManager::executeTransactionLocally(
     return transaction;
 }
 
-std::shared_ptr<Transaction> DataManager::addTransactionAndSave(const TransactionDefinition& definition, bool buy,
+std::shared_ptr<Transaction> TransactionEngine::addTransactionAndSave(const TransactionDefinition& definition, bool buy,
                                                                 bool consume, double transactionTime,
                                                                 std::int32_t amount) {
     const std::string version =
@@ -402,7 +403,7 @@ std::shared_ptr<Transaction> DataManager::addTransactionAndSave(const Transactio
     return transaction;
 }
 
-std::optional<std::string> DataManager::GetLeagueCampaignHashId(const TransactionDefinition& definition) const {
+std::optional<std::string> TransactionEngine::GetLeagueCampaignHashId(const TransactionDefinition& definition) const {
     if (!leagueManager) return std::string();
     try {
         auto objective = leagueManager->GetLeagueObjectiveDefinition();
@@ -419,7 +420,7 @@ std::optional<std::string> DataManager::GetLeagueCampaignHashId(const Transactio
     }
 }
 
-std::optional<std::string> DataManager::GetActiveEventAnnouncementToken() const {
+std::optional<std::string> TransactionEngine::GetActiveEventAnnouncementToken() const {
     if (!CurrentData || !CurrentData->Savedata) return std::nullopt;
     std::shared_ptr<TransactionDefinition> chosen;
     double latestEnd = 0;
@@ -437,12 +438,12 @@ std::optional<std::string> DataManager::GetActiveEventAnnouncementToken() const 
 
 // ---- asynchronous executions -----------------------------------------------------
 
-void DataManager::ExecuteTransactionAsync(const std::string& transactionId, bool buy, bool consume,
+void TransactionEngine::ExecuteTransactionAsync(const std::string& transactionId, bool buy, bool consume,
                                           TransactionCallback callback) {
     ExecuteTransactionAsync(std::vector<std::string>{transactionId}, buy, consume, std::move(callback));
 }
 
-void DataManager::ExecuteTransactionAsync(const std::vector<std::string>& transactionIds, bool buy, bool consume,
+void TransactionEngine::ExecuteTransactionAsync(const std::vector<std::string>& transactionIds, bool buy, bool consume,
                                           TransactionCallback callback) {
     auto deliver = [&callback](std::optional<TransactionResults> results) {
         if (callback) callback(std::move(results));
@@ -503,7 +504,7 @@ void DataManager::ExecuteTransactionAsync(const std::vector<std::string>& transa
     else onSaved(false, false);
 }
 
-void DataManager::matchServerResults(const std::vector<std::shared_ptr<Transaction>>& executed,
+void TransactionEngine::matchServerResults(const std::vector<std::shared_ptr<Transaction>>& executed,
                                      const TransactionCallback& callback) {
     auto deliver = [&callback](std::optional<TransactionResults> results) {
         if (callback) callback(std::move(results));
@@ -538,7 +539,7 @@ void DataManager::matchServerResults(const std::vector<std::shared_ptr<Transacti
     deliver(std::move(results));
 }
 
-void DataManager::rollLocalRandomRewards(Transaction& transaction, const TransactionDefinition& definition,
+void TransactionEngine::rollLocalRandomRewards(Transaction& transaction, const TransactionDefinition& definition,
                                          double transactionTime, TransactionResults& results) {
     transaction.Info = "";
     if (!definition.RandomResults) return;
@@ -601,7 +602,7 @@ void DataManager::rollLocalRandomRewards(Transaction& transaction, const Transac
 
 // ---- rollback --------------------------------------------------------------------
 
-bool DataManager::reverseTransaction(const Transaction& transaction, const TransactionDefinition& definition,
+bool TransactionEngine::reverseTransaction(const Transaction& transaction, const TransactionDefinition& definition,
                                      double time) {
     const std::string id = definition.Id();
     const std::int32_t amount = transaction.Amount;
@@ -624,7 +625,7 @@ bool DataManager::reverseTransaction(const Transaction& transaction, const Trans
     return true;
 }
 
-bool DataManager::rollbackTransactions(const std::vector<std::shared_ptr<Transaction>>& transactions) {
+bool TransactionEngine::rollbackTransactions(const std::vector<std::shared_ptr<Transaction>>& transactions) {
     if (!CurrentData) return false;
     auto& log = CurrentData->LoggedTransactions;
     std::vector<std::shared_ptr<Transaction>> undone;
@@ -660,7 +661,7 @@ bool DataManager::rollbackTransactions(const std::vector<std::shared_ptr<Transac
     return true;
 }
 
-void DataManager::rollbackAsyncTransaction(const std::string& transactionId) {
+void TransactionEngine::rollbackAsyncTransaction(const std::string& transactionId) {
     if (!CurrentData) return;
     model().GetTransactionDefinition(transactionId);
     auto& log = CurrentData->LoggedTransactions;
