@@ -8,6 +8,7 @@
 
 #include "engine/Http.h"
 #include "engine/OrderedMap.h"
+#include "engine/ResetRegistry.h"
 
 namespace engine {
 
@@ -124,3 +125,9 @@ void AssetBundleRequest::finish(const std::string& bytes) const {
 void AssetBundleRequest::ClearCache() { cache().Clear(); }
 
 }  // namespace engine
+
+namespace {
+// Back to a fresh run's state (tests, between cases).
+const bool registeredAssetBundleRequestReset =
+    engine::ResetRegistry::Add("AssetBundleRequest.Cache", [] { engine::AssetBundleRequest::ClearCache(); });
+}  // namespace

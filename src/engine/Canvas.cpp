@@ -1,6 +1,7 @@
 #include "engine/Canvas.h"
 
 #include "engine/GameObject.h"
+#include "engine/ResetRegistry.h"
 
 namespace engine {
 
@@ -29,3 +30,9 @@ int Canvas::ForcedUpdates() { return forcedUpdates; }
 void Canvas::ResetForcedUpdates() { forcedUpdates = 0; }
 
 }  // namespace engine
+
+namespace {
+// Back to a fresh run's state (tests, between cases).
+const bool registeredCanvasReset =
+    engine::ResetRegistry::Add("Canvas.ForcedUpdates", [] { engine::Canvas::ResetForcedUpdates(); });
+}  // namespace

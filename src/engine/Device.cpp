@@ -11,6 +11,7 @@
 
 #include "engine/Log.h"
 #include "engine/Profile.h"
+#include "engine/ResetRegistry.h"
 
 namespace engine {
 
@@ -163,3 +164,8 @@ void Device::Reset() {
 }
 
 }  // namespace engine
+
+namespace {
+// Back to a fresh run's state (tests, between cases).
+const bool registeredDeviceReset = engine::ResetRegistry::Add("Device", [] { engine::Device::Reset(); });
+}  // namespace

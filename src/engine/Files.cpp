@@ -10,6 +10,8 @@
 #include <optional>
 #include <utility>
 
+#include "engine/ResetRegistry.h"
+
 namespace engine {
 
 namespace fs = std::filesystem;
@@ -240,3 +242,9 @@ FileStatus Files::MakeFolders(const fs::path& folder) {
 }
 
 }  // namespace engine
+
+namespace {
+// Back to a fresh run's state (tests, between cases).
+const bool registeredFilesReset =
+    engine::ResetRegistry::Add("Files.FaultHook", [] { engine::Files::SetFaultHook(nullptr); });
+}  // namespace

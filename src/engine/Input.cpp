@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/ResetRegistry.h"
 
 namespace engine {
 
@@ -60,3 +61,8 @@ void Input::Reset() {
 }
 
 }  // namespace engine
+
+namespace {
+// Back to a fresh run's state (tests, between cases).
+const bool registeredInputReset = engine::ResetRegistry::Add("Input", [] { engine::Input::Reset(); });
+}  // namespace

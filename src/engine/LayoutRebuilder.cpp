@@ -2,6 +2,8 @@
 
 #include <unordered_map>
 
+#include "engine/ResetRegistry.h"
+
 namespace engine {
 
 namespace {
@@ -30,3 +32,9 @@ int LayoutRebuilder::TotalRebuilds() { return counts().total; }
 void LayoutRebuilder::Reset() { counts() = Counts{}; }
 
 }  // namespace engine
+
+namespace {
+// Back to a fresh run's state (tests, between cases).
+const bool registeredLayoutRebuilderReset =
+    engine::ResetRegistry::Add("LayoutRebuilder", [] { engine::LayoutRebuilder::Reset(); });
+}  // namespace

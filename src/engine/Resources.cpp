@@ -1,6 +1,7 @@
 #include "engine/Resources.h"
 
 #include "engine/OrderedMap.h"
+#include "engine/ResetRegistry.h"
 
 namespace engine {
 
@@ -50,3 +51,8 @@ int Resources::Loads() { return registry().loads; }
 void Resources::Clear() { registry() = Registry{}; }
 
 }  // namespace engine
+
+namespace {
+// Back to a fresh run's state (tests, between cases).
+const bool registeredResourcesReset = engine::ResetRegistry::Add("Resources", [] { engine::Resources::Clear(); });
+}  // namespace

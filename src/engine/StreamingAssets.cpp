@@ -1,6 +1,7 @@
 #include "engine/StreamingAssets.h"
 
 #include "engine/Assets.h"
+#include "engine/ResetRegistry.h"
 
 namespace engine {
 
@@ -28,3 +29,9 @@ std::optional<std::filesystem::path> StreamingAssets::PathOf(std::string_view re
 }
 
 }  // namespace engine
+
+namespace {
+// Back to a fresh run's state (tests, between cases).
+const bool registeredStreamingAssetsReset =
+    engine::ResetRegistry::Add("StreamingAssets.Root", [] { engine::StreamingAssets::Reset(); });
+}  // namespace

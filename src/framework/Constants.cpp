@@ -9,6 +9,7 @@
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Numerics.h"
+#include "engine/ResetRegistry.h"
 #include "engine/Settings.h"
 #include "engine/Text.h"
 #include "framework/PlatformServices.h"
@@ -370,3 +371,10 @@ engine::Routine Constants::deliverWhileInFlight() {
 }
 
 }  // namespace pryl
+
+namespace {
+// The shared configuration is read again from the assets in a fresh run
+// (tests, between cases, may override them).
+const bool registeredConstantsReset =
+    engine::ResetRegistry::Add("Constants.Shared", [] { pryl::Constants::DropSharedInstance(); });
+}  // namespace

@@ -8,6 +8,7 @@
 #include "engine/Http.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
+#include "engine/ResetRegistry.h"
 #include "engine/Text.h"
 #include "framework/Constants.h"
 #include "framework/DataManager.h"
@@ -519,3 +520,9 @@ std::optional<std::string> RemoteDataProvider::applyAnswer(DataModel& model, con
 }
 
 }  // namespace pryl
+
+namespace {
+// The back end's addresses and time-outs back to their defaults (tests, between cases).
+const bool registeredRemoteDataProviderReset =
+    engine::ResetRegistry::Add("RemoteDataProvider.Settings", [] { pryl::RemoteDataProvider::ResetSettings(); });
+}  // namespace

@@ -13,6 +13,7 @@
 
 #include "engine/Codecs.h"
 #include "engine/Engine.h"
+#include "engine/ResetRegistry.h"
 #include "engine/Text.h"
 
 namespace pryl {
@@ -214,3 +215,11 @@ engine::Routine SerializationHelper::CopyTo(ByteSource& src, ByteSink& dest) {
 }
 
 }  // namespace pryl
+
+namespace {
+// The integrity salt back to its default, the compressor working again (tests, between cases).
+const bool registeredSerializationHelperReset = engine::ResetRegistry::Add("SerializationHelper", [] {
+    pryl::SerializationHelper::SetIntegritySalt({});
+    pryl::SerializationHelper::FailCompressionsForTests(false);
+});
+}  // namespace

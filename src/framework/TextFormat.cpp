@@ -10,6 +10,7 @@
 
 #include "engine/Log.h"
 #include "engine/Numerics.h"
+#include "engine/ResetRegistry.h"
 
 namespace pryl {
 
@@ -799,3 +800,12 @@ std::string TextFormat::FormatDateTime(const CultureInfo& culture, std::int64_t 
 }
 
 }  // namespace pryl
+
+namespace {
+// Formats warned about are warned about again in a fresh run (tests, between cases).
+const bool registeredTextFormatReset = engine::ResetRegistry::Add("TextFormat.Warned", [] {
+    auto& warned = pryl::Warned();
+    std::lock_guard<std::mutex> lock(warned.Mutex);
+    warned.Texts.clear();
+});
+}  // namespace

@@ -8,6 +8,7 @@
 #include "engine/Assets.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
+#include "engine/ResetRegistry.h"
 
 namespace qel {
 
@@ -575,3 +576,9 @@ CharacterLevel Definitions::GetCharacterLevelForExperience(int experience) {
 }
 
 }  // namespace qel
+
+namespace {
+// The design tables (prices changed by remote values included) are read again
+// in a fresh run (tests, between cases).
+const bool registeredDefinitionsReset = engine::ResetRegistry::Add("Definitions", [] { qel::Definitions::Clear(); });
+}  // namespace

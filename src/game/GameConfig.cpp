@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Numerics.h"
 #include "engine/OrderedMap.h"
+#include "engine/ResetRegistry.h"
 #include "framework/Constants.h"
 
 namespace qel {
@@ -56,3 +57,9 @@ double GameConfig::CycleBoostStrength() {
 }
 
 }  // namespace qel
+
+namespace {
+// Replaced remote values are reported again in a fresh run (tests, between cases).
+const bool registeredGameConfigReset =
+    engine::ResetRegistry::Add("GameConfig.Reported", [] { qel::reported().Clear(); });
+}  // namespace

@@ -9,6 +9,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/ResetRegistry.h"
 #include "engine/Text.h"
 #include "network/KazCampaignCache.h"
 #include "framework/kaz/KazEnvironment.h"
@@ -427,3 +428,11 @@ engine::Routine KazDataProvider::CollectLeagueReward(KazText gameId, KazText lea
 }
 
 }  // namespace kaz
+
+namespace {
+// The back end's address and time-out back to their defaults (tests, between cases).
+const bool registeredKazDataProviderReset = engine::ResetRegistry::Add("KazDataProvider.Settings", [] {
+    kaz::KazDataProvider::SetBaseAddress({});
+    kaz::KazDataProvider::SetRequestTimeoutSeconds(kaz::KazDataProvider::DefaultRequestTimeoutSeconds);
+});
+}  // namespace

@@ -6,6 +6,7 @@
 
 #include "engine/Log.h"
 #include "engine/Numerics.h"
+#include "engine/ResetRegistry.h"
 #include "engine/Text.h"
 #include "framework/kaz/KazEnvironment.h"
 #include "sdk/Services.h"
@@ -115,3 +116,9 @@ void KazEventTracking::Reset() {
 }
 
 }  // namespace kaz
+
+namespace {
+// The parsed event list is read again from the remote settings (tests, between cases).
+const bool registeredKazEventTrackingReset =
+    engine::ResetRegistry::Add("KazEventTracking", [] { kaz::KazEventTracking::Reset(); });
+}  // namespace

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "engine/Log.h"
+#include "engine/ResetRegistry.h"
 
 namespace pryl {
 
@@ -33,3 +34,9 @@ void AdvertisingIdHelper::SetFetcher(Fetcher f) {
 }
 
 }  // namespace pryl
+
+namespace {
+// No advertising id until the platform sets a fetcher again (tests, between cases).
+const bool registeredAdvertisingIdHelperReset =
+    engine::ResetRegistry::Add("AdvertisingIdHelper.Fetcher", [] { pryl::AdvertisingIdHelper::SetFetcher(nullptr); });
+}  // namespace

@@ -9,6 +9,7 @@
 #include "engine/Device.h"
 #include "engine/Engine.h"
 #include "engine/Localization.h"
+#include "engine/ResetRegistry.h"
 #include "engine/Settings.h"
 #include "framework/RandomSource.h"
 #include "sdk/Services.h"
@@ -144,3 +145,11 @@ void KazNotificationManager::ResetRun() {
 }
 
 }  // namespace pryl
+
+namespace {
+// A fresh run rolls again, with the shared random source (tests, between cases).
+const bool registeredKazNotificationManagerReset = engine::ResetRegistry::Add("KazNotificationManager.Run", [] {
+    pryl::KazNotificationManager::ResetRun();
+    pryl::KazNotificationManager::SetRandomSource(nullptr);
+});
+}  // namespace

@@ -5,6 +5,7 @@
 
 #include "engine/Log.h"
 #include "engine/Numerics.h"
+#include "engine/ResetRegistry.h"
 #include "framework/Constants.h"
 #include "framework/MainThreadDispatcher.h"
 #include "framework/Tracking.h"
@@ -151,3 +152,10 @@ void MobileAdProviderBase::AdRevenuePaidEvent(const sdk::AdInfo* info) {
 }
 
 }  // namespace pryl
+
+namespace {
+// Ad revenue reaches no attribution until a set-up connects again (tests, between cases).
+const bool registeredMobileAdProviderBaseReset =
+    engine::ResetRegistry::Add("MobileAdProviderBase.OnAdRevenue",
+                               [] { pryl::MobileAdProviderBase::OnAdRevenue() = nullptr; });
+}  // namespace

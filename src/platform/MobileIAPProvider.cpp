@@ -8,6 +8,7 @@
 #include "engine/Localization.h"
 #include "engine/Log.h"
 #include "engine/Numerics.h"
+#include "engine/ResetRegistry.h"
 #include "engine/Settings.h"
 #include "framework/Constants.h"
 #include "framework/DataManager.h"
@@ -699,3 +700,9 @@ std::string MobileIAPProvider::GetCurrency(const TransactionDefinition& product)
 }
 
 }  // namespace pryl
+
+namespace {
+// Purchases reach no attribution until a set-up connects again (tests, between cases).
+const bool registeredMobileIAPProviderReset =
+    engine::ResetRegistry::Add("MobileIAPProvider.Attribution", [] { pryl::MobileIAPProvider::Attribution() = {}; });
+}  // namespace

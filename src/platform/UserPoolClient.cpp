@@ -1,6 +1,7 @@
 #include "platform/UserPoolClient.h"
 
 #include "engine/Engine.h"
+#include "engine/ResetRegistry.h"
 
 namespace pryl {
 
@@ -47,3 +48,9 @@ UserPoolClient::Answer UserPoolClient::Read(const std::shared_ptr<engine::HttpOp
 }
 
 }  // namespace pryl
+
+namespace {
+// The user pool's address and names back to their defaults (tests, between cases).
+const bool registeredUserPoolClientReset =
+    engine::ResetRegistry::Add("UserPoolClient.Config", [] { pryl::UserPoolClient::ResetConfig(); });
+}  // namespace

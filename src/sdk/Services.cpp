@@ -3,6 +3,7 @@
 #include <mutex>
 #include <utility>
 
+#include "engine/ResetRegistry.h"
 #include "sdk/NullAdMediationSdk.h"
 #include "sdk/NullAnalyticsSdk.h"
 #include "sdk/NullAppLinkSdk.h"
@@ -136,3 +137,8 @@ void Services::Reset() {
 }
 
 }  // namespace sdk
+
+namespace {
+// The installed SDKs go back to the null defaults (tests, between cases).
+const bool registeredServicesReset = engine::ResetRegistry::Add("sdk::Services", [] { sdk::Services::Reset(); });
+}  // namespace

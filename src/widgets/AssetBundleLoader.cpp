@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/OrderedMap.h"
+#include "engine/ResetRegistry.h"
 #include "engine/SpriteAtlas.h"
 #include "engine/StreamingAssets.h"
 
@@ -124,3 +125,9 @@ bool AssetBundleLoader::IsLoaded(std::string_view bundleName) { return lookups()
 void AssetBundleLoader::Reset() { lookups() = Lookups{}; }
 
 }  // namespace pryl
+
+namespace {
+// The bundles and sprites fetched are fetched again in a fresh run (tests, between cases).
+const bool registeredAssetBundleLoaderReset =
+    engine::ResetRegistry::Add("AssetBundleLoader", [] { pryl::AssetBundleLoader::Reset(); });
+}  // namespace

@@ -13,6 +13,7 @@
 #include "engine/Localization.h"
 #include "engine/Log.h"
 #include "engine/Numerics.h"
+#include "engine/ResetRegistry.h"
 #include "engine/Routine.h"
 #include "engine/Settings.h"
 #include "engine/Text.h"
@@ -409,3 +410,9 @@ void OptionsContext::closePopup(const char* popup) {
 }
 
 }  // namespace pryl
+
+namespace {
+// The scene loader is the program's to set; a fresh run has none (tests, between cases).
+const bool registeredOptionsContextReset =
+    engine::ResetRegistry::Add("OptionsContext.LoadScene", [] { pryl::OptionsContext::LoadScene = nullptr; });
+}  // namespace

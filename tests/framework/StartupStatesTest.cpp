@@ -145,9 +145,9 @@ TEST_F(Privacy, AttributionStartsOnlyWhenTheAnswerAllowsIt) {
         {"update never answers, nothing stored", -1, "", false, false},
     };
     for (const Case& c : cases) {
+        StartupHarness h;
         auto attribution = std::make_shared<testsupport::FakeAttributionSdk>();
         sdk::Services::SetAttribution(attribution);
-        StartupHarness h;
         h.Network.SetReady(true);
         if (c.GdprApplies >= 0) sdk::ConsentSdk::StoreChoice(c.GdprApplies == 1, c.Purposes);
         if (!c.UpdateAnswers) h.Sdks.Consent->Update.Script(ReplyMode::Later);

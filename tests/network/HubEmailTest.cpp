@@ -59,8 +59,10 @@ protected:
         return scene.HubPopup<pryl::GenericPopupContext>("Generic");
     }
 
-    testsupport::FakeUserPool pool;
+    // The scene first: its start-up resets the process-wide state, the
+    // user pool's address among it.
     HubScene scene;
+    testsupport::FakeUserPool pool;
     std::shared_ptr<kaz::KazContext> hub;
     std::shared_ptr<KazEmailContext> email;
     std::shared_ptr<pryl::EmailAuthProvider> provider;

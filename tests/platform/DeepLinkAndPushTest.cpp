@@ -110,10 +110,10 @@ std::vector<std::string> PromoEvents(const testsupport::StartupHarness& h) {
 TEST(PromoLinkBeforeTheSave, CountsOnceTheSaveHasLoaded) {
     for (const char* linkType : {"Cold", "Warm"}) {
         SCOPED_TRACE(linkType);
+        testsupport::StartupHarness h;
         testsupport::PushSdkFakes fakes;
         const bool cold = std::string(linkType) == "Cold";
         if (cold) fakes.Links->SetLaunchUrl("qel://open?Promo=Level5");
-        testsupport::StartupHarness h;
         h.Network.SetReady(true);
         h.StartMain();
         h.Step(2);  // the platform manager adds the link component, which starts

@@ -53,8 +53,10 @@ public:
     // How often the analytics event was sent.
     int Tracked(const std::string& event) const;
 
-    testsupport::InstalledAdMediation Ads;
+    // The game first: its start-up resets the process-wide state, so the
+    // ad mediation is installed after it.
     testsupport::RunningQelGame G;
+    testsupport::InstalledAdMediation Ads;
 };
 
 }  // namespace adsgame

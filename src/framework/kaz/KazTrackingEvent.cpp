@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <random>
 
+#include "engine/ResetRegistry.h"
 #include "engine/Settings.h"
 #include "framework/kaz/KazEnvironment.h"
 #include "framework/kaz/OSVersionUtility.h"
@@ -73,3 +74,9 @@ KazPredictionValueRequest::KazPredictionValueRequest(std::optional<std::string> 
     : KazTrackingEvent(std::move(kazId), std::move(gameId), "prediction_value_request", std::nullopt) {}
 
 }  // namespace kaz
+
+namespace {
+// A fresh run starts a new session (tests, between cases).
+const bool registeredKazTrackingEventReset =
+    engine::ResetRegistry::Add("KazTrackingEvent.Session", [] { kaz::KazTrackingEvent::ResetSession(); });
+}  // namespace

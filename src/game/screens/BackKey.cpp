@@ -1,6 +1,7 @@
 #include "game/screens/BackKey.h"
 
 #include "engine/Engine.h"
+#include "engine/ResetRegistry.h"
 
 namespace qel::display {
 
@@ -20,3 +21,8 @@ bool BackKey::TakePress() {
 void BackKey::Reset() { pressedFrame = 0; }
 
 }  // namespace qel::display
+
+namespace {
+// A press not yet seen is forgotten in a fresh run (tests, between cases).
+const bool registeredBackKeyReset = engine::ResetRegistry::Add("BackKey", [] { qel::display::BackKey::Reset(); });
+}  // namespace

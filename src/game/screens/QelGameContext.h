@@ -72,7 +72,7 @@ namespace qel::display {
 class QelGameContext : public pryl::GameContext, public WorldMapRoot {
 public:
     // The web site the options popup links to.
-    static inline std::string BaseWebsiteUrl = "https://www.tembric.com/";
+    static inline const std::string BaseWebsiteUrl = "https://www.tembric.com/";
     // Event button sprites.
     static constexpr const char* EventMapIcon = "UI-Event_MapIcon";
     static constexpr const char* ActiveEventIcon = "UI-Active_EventIcon";
