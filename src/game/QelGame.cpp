@@ -82,7 +82,9 @@ void QelGame::InitFromSave(std::shared_ptr<QelGameSave> save, const std::string&
     const bool freshSave = saveData->Currencies.empty();
     newUser = freshSave;
     if (!freshSave) {
-        if (!saveData->Worlds.Contains(MainWorld)) {
+        // A damaged save may name the main world with nothing in it.
+        const auto* mainWorld = saveData->Worlds.Find(MainWorld);
+        if (!mainWorld || !*mainWorld) {
             stopStart(std::string("the save has no world ") + MainWorld);
             return;
         }

@@ -220,7 +220,6 @@ private:
     double settledIncome(const std::string& worldId, const World& world, const WorldDefinition& definition);
     void advanceGameTime(double seconds);
     void captureOffline(float elapsed, const Amounts& old, bool useOfflineFromPreviousCycle);
-    void updateAchievementValues();
     void grantDailyFreePremium();
     void releaseRetiredManagers();
 

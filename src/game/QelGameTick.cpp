@@ -17,6 +17,7 @@
 #include "game/CharacterManager.h"
 #include "game/Definitions.h"
 #include "game/GameManagers.h"
+#include "game/HighWaterMarks.h"
 #include "game/QelBonusManager.h"
 #include "game/QelGame.h"
 #include "game/RateModel.h"
@@ -197,7 +198,7 @@ void QelGame::Update(float elapsed, bool handleOffline, bool useOfflineFromPrevi
     managers->Zones->Update(elapsed);
     managers->Transports->updateUnlockStates();
     managers->Transports->updateTransports(elapsed);
-    updateAchievementValues();
+    HighWaterMarks::Update(*saveData, *managers->Bonus, offlineIncome ? &*offlineIncome : nullptr);
     grantDailyFreePremium();
     if (old) captureOffline(elapsed, *old, useOfflineFromPreviousCycle);
 }
@@ -214,62 +215,6 @@ void QelGame::captureOffline(float elapsed, const Amounts& old, bool useOfflineF
     }
     saveData->Currencies = old;
     offlineTime += elapsed;
-}
-
-void QelGame::updateAchievementValues() {
-    QelBonusManager& bonus = *managers->Bonus;
-    // Money earned while away and not yet paid out counts as earned.
-    for (const auto& [currency, amount] : saveData->Currencies) {
-        double& max = saveData->CurrenciesMax.GetOrInsert(currency);
-        const double held = offlineIncome ? amount + offlineIncome->Get(currency, 0.0) : amount;
-        if (held > max) max = held;
-    }
-    bonus.UpdateBonus(QelBonusType::MoneyGoalsAchievement, "");
-
-    const auto* mainSlot = saveData->Worlds.Find(MainWorld);
-    const World* main = mainSlot ? mainSlot->get() : nullptr;
-    std::int32_t products = 0;
-    if (main)
-        for (const auto& [product, total] : main->ProducedProductsTotal)
-            if (total > 0) ++products;
-    saveData->MaxProductsOwned = std::max(saveData->MaxProductsOwned, products);
-    bonus.UpdateBonus(QelBonusType::ProductsAchievement, "");
-
-    std::int32_t buildings = 0;
-    if (main) {
-        for (const auto& [zoneId, zone] : main->Zones) {
-            if (!zone) continue;
-            for (const auto& [buildingId, building] : zone->Buildings) {
-                if (!building) continue;
-                for (const auto& [factoryId, level] : building->FactoryLevels) {
-                    if (level > 0) {
-                        ++buildings;
-                        break;
-                    }
-                }
-            }
-        }
-    }
-    saveData->MaxBuildingsOwned = std::max(saveData->MaxBuildingsOwned, buildings);
-    bonus.UpdateBonus(QelBonusType::BuildingsAchievement, "");
-
-    std::int32_t routes = 0;
-    double capacity = 0;
-    if (main) {
-        for (const auto& [routeId, route] : main->TransportRoutes) {
-            if (!route) continue;
-            if (route->Capacity > 0) ++routes;
-            if (std::isfinite(route->Capacity)) capacity += route->Capacity;
-        }
-    }
-    if (routes > saveData->MaxTransportRoutesOwned) {
-        saveData->MaxTransportRoutesOwned = routes;
-        bonus.UpdateBonus(QelBonusType::TransportRouteCountAchievement, "");
-    }
-    if (capacity > saveData->MaxTransportCapacitySum) {
-        saveData->MaxTransportCapacitySum = capacity;
-        bonus.UpdateBonus(QelBonusType::TransportCapacityAchievement, "");
-    }
 }
 
 void QelGame::grantDailyFreePremium() {

@@ -247,6 +247,27 @@ TEST(QelGameStart, SaveNamingZonesTheTablesLackStopsTheStart) {
     EXPECT_EQ(save->Currencies.At("Money"), money);
 }
 
+TEST(QelGameStart, SaveWithoutAMainWorldStopsTheStartAndKeepsTheSave) {
+    // Missing, or null as a damaged file reads; old versions run the
+    // migration steps that reach into the main world.
+    for (const char* version : {"1.0.0", "0.0.5"}) {
+        for (const bool null : {false, true}) {
+            SCOPED_TRACE(std::string(version) + (null ? " null world" : " missing world"));
+            GameHarness h;
+            auto save = OldSave(h, 3, TutorialEnum::FTUE_FINISHED);
+            save->Worlds.Remove("World0");
+            if (null) save->Worlds.Set("World0", nullptr);
+            h.Game = std::make_unique<qel::QelGame>(nullptr);
+            h.Game->InitFromSave(save, version);
+            EXPECT_FALSE(h.Game->Initialized());
+            ASSERT_TRUE(h.Game->StartError());
+            EXPECT_NE(h.Game->StartError()->find("World0"), std::string::npos) << *h.Game->StartError();
+            EXPECT_EQ(save->Currencies.At("Money"), 1234);
+            EXPECT_EQ(save->Worlds.Contains("World0"), null);
+        }
+    }
+}
+
 TEST(QelGameStart, SkipTutorialFinishesTheTutorialOnEveryStart) {
     GameHarness h({{"SkipTutorial", "true"}});
     h.Start(OldSave(h, 0, TutorialEnum::FTUE_HUNTER_UNLOCK));
