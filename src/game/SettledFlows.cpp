@@ -83,9 +83,11 @@ SettledFlows SettledFlows::Measure(const QelGameSave& save, QelBonusManager& bon
     // as Initialize made them, and the boosts are read once.
     const SpeedBoosts boosts = SpeedBoosts::Current(copy);
     transports.updateUnlockStates();
+    zones.HoldRates(boosts);
+    transports.HoldRates(boosts);
     auto step = [&](float seconds) {
         zones.calculateProgress(seconds, boosts);
-        transports.updateTransports(seconds);
+        transports.updateTransports(seconds, boosts);
     };
 
     std::vector<FactoryCount> factories;

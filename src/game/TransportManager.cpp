@@ -77,17 +77,47 @@ void TransportManager::updateUnlockStates() {
 
 void TransportManager::updateTransports(float elapsed) {
     if (!(elapsed >= 0) || !std::isfinite(elapsed)) return;
-    dropOrphanedRoutes();
-    SpeedBoosts boosts = SpeedBoosts::Current(saveData);
+    updateTransports(elapsed, SpeedBoosts::Current(saveData));
+}
+
+void TransportManager::updateTransports(float elapsed, const SpeedBoosts& boosts) {
+    if (!(elapsed >= 0) || !std::isfinite(elapsed)) return;
+    if (held.empty()) dropOrphanedRoutes();
     // In list order, the order in which the routes started running.
     for (size_t i = 0; i < RunningTransports.size(); ++i) {
         TransportRoute& route = *RunningTransports[i];
         if (!route.StartZone) continue;
+        if (const HeldRoute* h = heldRoute(route)) {
+            if (h->WorldId) route.Update(h->Mode * elapsed * h->Character, boosts);
+            continue;
+        }
         const std::string* worldId = owningWorld(route);
         if (!worldId) continue;
 
         route.Update(routeStep(route, *worldId, boosts, elapsed), boosts);
     }
+}
+
+void TransportManager::HoldRates(const SpeedBoosts& boosts) {
+    held.clear();
+    std::unordered_map<const TransportRoute*, HeldRoute> holding;
+    for (const auto& route : RunningTransports) {
+        HeldRoute& h = holding[route.get()];
+        h.WorldId = owningWorld(*route);
+        if (!h.WorldId) continue;
+        const double mode = boosts.GlobalMode
+                                ? bonusManager.GetBonusMultiplier(QelBonusType::GlobalSpeedBoost, *h.WorldId)
+                                : bonusManager.GetBonusMultiplier(QelBonusType::TransportRouteAdBoost, route->RouteId);
+        h.Mode = static_cast<float>(SpeedBoosts::SpeedFactor(mode));
+        h.Character = static_cast<float>(SpeedBoosts::CharacterFactor(route->AssignedCharacter, BoostType::CYCLE_SPEED));
+    }
+    held = std::move(holding);
+}
+
+const TransportManager::HeldRoute* TransportManager::heldRoute(const TransportRoute& route) const {
+    if (held.empty()) return nullptr;
+    auto it = held.find(&route);
+    return it == held.end() ? nullptr : &it->second;
 }
 
 float TransportManager::routeStep(const TransportRoute& route, const std::string& worldId, const SpeedBoosts& boosts,
@@ -104,13 +134,14 @@ TransportManager::TripEvents TransportManager::NextTripEvent(const SpeedBoosts& 
     for (const auto& route : RunningTransports) {
         const TransportRouteDefinition* def = route->Definition();
         if (!route->StartZone || !def || !(route->Capacity > 0)) continue;
-        const std::string* worldId = owningWorld(*route);
+        const HeldRoute* h = heldRoute(*route);
+        const std::string* worldId = h ? h->WorldId : owningWorld(*route);
         if (!worldId) continue;
         if (route->Progress == 0 && !route->HasGoodsOnBoard()) {
             events.AnyWaiting = true;
             continue;
         }
-        const double speed = routeStep(*route, *worldId, boosts, 1.0f);
+        const double speed = h ? h->Mode * 1.0f * h->Character : routeStep(*route, *worldId, boosts, 1.0f);
         const double mark = route->HasGoodsOnBoard() && route->Progress <= def->CycleTime * 0.5 ? def->CycleTime * 0.5
                                                                                                  : def->CycleTime;
         const double left = (mark - route->Progress) / speed;
@@ -126,8 +157,9 @@ void TransportManager::UpdateZoneTransportedProducts(Zone* zone, TransportRoute*
 
 void TransportManager::UpdateZoneTransportedProducts(Zone* zone, TransportRoute* route, const SpeedBoosts& boosts) {
     if (!zone || !route) return;
-    Amounts in = zone->GetZoneIONormalized(true, boosts);
-    Amounts out = zone->GetZoneIONormalized(false, boosts);
+    Amounts inScratch, outScratch;
+    const Amounts& in = zone->ZoneIO(true, boosts, inScratch);
+    const Amounts& out = zone->ZoneIO(false, boosts, outScratch);
     Amounts net;
     for (const auto& [product, rate] : out) {
         double left = rate - in.Get(product, 0.0);

@@ -14,6 +14,7 @@
 // (the game model owns all three).
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/OrderedMap.h"
@@ -61,6 +62,11 @@ public:
     // selected mode and its character. A step that is negative or not finite
     // does nothing; 0 s may load a waiting route.
     void updateTransports(float elapsed);
+    void updateTransports(float elapsed, const SpeedBoosts& boosts);
+    // For a copy of the save that measures its production, where no boost,
+    // character or world changes: holds each running route's speed factors
+    // and world, so that its steps look nothing up.
+    void HoldRates(const SpeedBoosts& boosts);
 
     // The zone's net output per second (output minus input, products whose
     // difference is below 0 left out) and the route's plan for it with the
@@ -104,8 +110,16 @@ private:
     // Drops running routes that no world of the save holds any more.
     void dropOrphanedRoutes();
 
+    struct HeldRoute {
+        const std::string* WorldId = nullptr;
+        float Mode = 1;
+        float Character = 1;
+    };
+    const HeldRoute* heldRoute(const TransportRoute& route) const;
+
     QelGameSave& saveData;
     ZoneManager* zoneManager = nullptr;
+    std::unordered_map<const TransportRoute*, HeldRoute> held;
     QelBonusManager& bonusManager;
 };
 

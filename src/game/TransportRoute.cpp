@@ -54,8 +54,9 @@ void TransportRoute::Update(float elapsed, const SpeedBoosts& boosts) {
 
 bool TransportRoute::getProductsFromStart(const SpeedBoosts& boosts) {
     if (!StartZone || !definition) return false;
-    Amounts in = StartZone->GetZoneIONormalized(true, boosts);
-    Amounts out = StartZone->GetZoneIONormalized(false, boosts);
+    Amounts inScratch, outScratch;
+    const Amounts& in = StartZone->ZoneIO(true, boosts, inScratch);
+    const Amounts& out = StartZone->ZoneIO(false, boosts, outScratch);
 
     // A zone that consumes goods ships only while some input it stores is
     // not used up by its own factories.

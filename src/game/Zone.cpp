@@ -30,7 +30,15 @@ void Zone::Initialize(const ZoneDefinition* zoneDefinition, TransportRoute* outg
     if (definition) IsEventZone = definition->IsEventZone;
 }
 
+const engine::OrderedMap<std::string, double>& Zone::ZoneIO(bool isInput, const SpeedBoosts& boosts,
+                                                            engine::OrderedMap<std::string, double>& scratch) const {
+    if (Held) return isInput ? Held->Input : Held->Output;
+    scratch = GetZoneIONormalized(isInput, boosts);
+    return scratch;
+}
+
 engine::OrderedMap<std::string, double> Zone::GetZoneIONormalized(bool isInput, const SpeedBoosts& boosts) const {
+    if (Held) return isInput ? Held->Input : Held->Output;
     engine::OrderedMap<std::string, double> rates;
     for (const auto& [buildingId, building] : Buildings) {
         double b = buildingBoost(buildingId, *building, boosts);

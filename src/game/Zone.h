@@ -2,6 +2,7 @@
 // A zone of a world in the save: storage, priorities, buildings and its
 // trading post. The route links and the design record are runtime links,
 // never written, rebuilt by SaveLinker.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@ namespace qel {
 class QelGameSave;
 class TransportRoute;
 struct SpeedBoosts;
+struct FactoryDefinition;
 struct ZoneDefinition;
 
 class Zone {
@@ -54,6 +56,41 @@ public:
     // a damaged save) adds entries of 0. Factories without design record are
     // left out.
     engine::OrderedMap<std::string, double> GetZoneIONormalized(bool isInput, const SpeedBoosts& boosts) const;
+    // The same rates without a copy when they are held (below), else
+    // computed into `scratch`.
+    const engine::OrderedMap<std::string, double>& ZoneIO(bool isInput, const SpeedBoosts& boosts,
+                                                          engine::OrderedMap<std::string, double>& scratch) const;
+
+    // Runtime (never written): what the production step reads of the zone
+    // held fixed on a copy of the save that measures its production, where no
+    // level, boost, link or multiplier changes (ZoneManager::HoldRates).
+    // Null in play.
+    struct HeldBuilding {
+        double Character = 1;
+        double Mode = 1;
+        // In the order of the building's FactoryLevels: the record (null:
+        // none) and the place of the factory's entry in FactoryProgress
+        // (-1: none; entries are only ever added there).
+        std::vector<const FactoryDefinition*> Factories;
+        std::vector<std::ptrdiff_t> Progress;
+    };
+    struct HeldState {
+        engine::OrderedMap<std::string, double> Input;
+        engine::OrderedMap<std::string, double> Output;
+        const ZoneDefinition* Definition = nullptr;
+        // Trading post times the world's money multipliers.
+        double SaleMultiplier = 1;
+        // Product -> the demand per second kept back for each zone of the
+        // route chain that uses it, in chain order.
+        engine::OrderedMap<std::string, std::vector<double>> Demand;
+        // Net output per second, the outgoing route's plan is made for.
+        engine::OrderedMap<std::string, double> Net;
+        // Without an outgoing route: the plan kept back (none changes it).
+        engine::OrderedMap<std::string, double> FixedPlan;
+        // In the order of the zone's Buildings.
+        std::vector<HeldBuilding> Buildings;
+    };
+    std::shared_ptr<const HeldState> Held;
     // Speed factor of one building of the zone: its ad boost (in ad mode)
     // times its character's running cycle-speed ability (none for an id the
     // zone lacks).

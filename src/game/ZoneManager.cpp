@@ -103,15 +103,26 @@ bool ZoneManager::calculateProgress(float elapsed, const SpeedBoosts& boosts) {
             }
         }
 
-        const auto* zoneDefinitions = Definitions::ZONES.Find(worldId);
+        const Definitions::Map<ZoneDefinition>* zoneDefinitions = nullptr;
+        const WorldDefinition* worldDefinition = nullptr;
         for (const auto& [zoneId, zone] : world->Zones) {
-            const ZoneDefinition* zoneDefinition = zoneDefinitions ? zoneDefinitions->Find(zoneId) : nullptr;
+            const Zone::HeldState* held = zone->Held.get();
+            if (!held && !zoneDefinitions) zoneDefinitions = Definitions::ZONES.Find(worldId);
+            const ZoneDefinition* zoneDefinition =
+                held ? held->Definition : zoneDefinitions ? zoneDefinitions->Find(zoneId) : nullptr;
             if (!zoneDefinition) {
                 reportMissing("zone", zoneId);
                 continue;
             }
             bool anyCycleFinished = false;
             calculateZoneProgress(step, worldId, *world, *zone, anyCycleFinished, boosts);
+            if (held) {
+                if (!(zone->TradepostLevel > 0 || anyCycleFinished)) continue;
+                if (!worldDefinition) worldDefinition = Definitions::WORLDS.Find(worldId);
+                if (worldDefinition) sellHeld(worldDefinition->Currency, *zone, boosts);
+                else reportMissing("world", worldId);
+                continue;
+            }
 
             auto& maxReached = ZoneTransportMaxReached.GetOrInsert(zoneId);
             if (!zoneDefinition->TransportRoutes.empty() && transportManager) {
@@ -129,34 +140,46 @@ bool ZoneManager::calculateProgress(float elapsed, const SpeedBoosts& boosts) {
 
 void ZoneManager::calculateZoneProgress(float elapsed, const std::string& worldId, World& world, Zone& zone,
                                         bool& anyCycleFinished, const SpeedBoosts& boosts) {
-    const double global = globalFactor(worldId, boosts);
+    const Zone::HeldState* held = zone.Held.get();
+    const double global = held ? 1 : globalFactor(worldId, boosts);
     zone.MissingProducts.clear();
     std::vector<std::string> stopped;
+    std::size_t b = 0;
     for (const auto& [buildingId, building] : zone.Buildings) {
-        double advance = buildingSpeed(global, buildingId, *building, boosts, elapsed);
+        const Zone::HeldBuilding* heldBuilding = held && b < held->Buildings.size() ? &held->Buildings[b] : nullptr;
+        ++b;
+        double advance = heldBuilding ? heldBuilding->Character * (heldBuilding->Mode * elapsed)
+                                      : buildingSpeed(global, buildingId, *building, boosts, elapsed);
 
         stopped.clear();
+        std::size_t f = 0;
         for (const auto& [factoryId, level] : building->FactoryLevels) {
+            const FactoryDefinition* def =
+                heldBuilding && f < heldBuilding->Factories.size() ? heldBuilding->Factories[f] : nullptr;
+            ++f;
             // Level 0 is stopped; a level below 0 (a damaged save) would turn
             // inputs and outputs negative, so it is stopped too.
             if (level <= 0) continue;
-            const FactoryDefinition* def = Definitions::FACTORIES.Find(factoryId);
+            if (!def) def = Definitions::FACTORIES.Find(factoryId);
             if (!def) {
                 reportMissing("factory", factoryId);
                 continue;
             }
 
-            double& progress = building->FactoryProgress.GetOrInsert(factoryId);
+            const std::ptrdiff_t at = heldBuilding && f <= heldBuilding->Progress.size() ? heldBuilding->Progress[f - 1] : -1;
+            double& progress = at >= 0 ? building->FactoryProgress.ElementAt(static_cast<std::size_t>(at)).second
+                                       : building->FactoryProgress.GetOrInsert(factoryId);
             bool startsCycle = progress == def->CycleTime;
             if (startsCycle) {
-                // At cycle start the inputs are due.
+                // At cycle start the inputs are due. (A held copy keeps no
+                // list of working factories: only the screens read it.)
                 if (const std::string* missing = takeInputs(*def, level, zone)) {
                     auto& listed = zone.MissingProducts;
                     if (std::find(listed.begin(), listed.end(), *missing) == listed.end()) listed.push_back(*missing);
-                    markWorking(factoryId, false);
+                    if (!held) markWorking(factoryId, false);
                     continue;
                 }
-                markWorking(factoryId, true);
+                if (!held) markWorking(factoryId, true);
             }
 
             progress -= advance;
@@ -206,19 +229,121 @@ double ZoneManager::buildingSpeed(double global, const std::string& buildingId, 
     return character * (mode * elapsed);
 }
 
+void ZoneManager::HoldRates(const SpeedBoosts& boosts) {
+    for (const auto& [worldId, world] : saveData.Worlds) {
+        const double global = globalFactor(worldId, boosts);
+        const auto* zoneDefinitions = Definitions::ZONES.Find(worldId);
+        const WorldDefinition* worldDefinition = Definitions::WORLDS.Find(worldId);
+        for (const auto& [zoneId, zone] : world->Zones) {
+            zone->Held.reset();
+            auto h = std::make_shared<Zone::HeldState>();
+            h->Input = zone->GetZoneIONormalized(true, boosts);
+            h->Output = zone->GetZoneIONormalized(false, boosts);
+            for (const auto& [product, rate] : h->Output) {
+                const double left = rate - h->Input.Get(product, 0.0);
+                if (left >= 0) h->Net.Set(product, left);
+            }
+            h->Definition = zoneDefinitions ? zoneDefinitions->Find(zoneId) : nullptr;
+            if (worldDefinition)
+                h->SaleMultiplier = zone->GetTradepostMultiplier(worldId, saveData, &bonusManager) *
+                                    bonusManager.GetCumulativeBonusMultiplier(worldDefinition->Currency);
+            std::vector<const Zone*> visited;
+            for (const Zone* z = zone.get(); z && std::find(visited.begin(), visited.end(), z) == visited.end();) {
+                const Amounts* demand = ZoneProductInputPerSecond.Find(z->ZoneId);
+                if (!demand) break;
+                for (const auto& [product, rate] : *demand)
+                    if (rate > 0) h->Demand.GetOrInsert(product).push_back(rate);
+                if (!z->TransportRouteOutgoing) break;
+                visited.push_back(z);
+                z = z->TransportRouteOutgoing->EndZone;
+            }
+            if (!zone->TransportRouteOutgoing && transportManager)
+                if (const Amounts* plan = transportManager->ZoneTransportedProducts.Find(zoneId)) h->FixedPlan = *plan;
+            for (const auto& [buildingId, building] : zone->Buildings) {
+                Zone::HeldBuilding& hb = h->Buildings.emplace_back();
+                hb.Character = SpeedBoosts::CharacterFactor(building->AssignedCharacter, BoostType::CYCLE_SPEED);
+                hb.Mode = boosts.GlobalMode ? global
+                                            : SpeedBoosts::SpeedFactor(bonusManager.GetBonusMultiplier(
+                                                  QelBonusType::BuildingAdBoost, buildingId));
+                for (const auto& [factoryId, level] : building->FactoryLevels) {
+                    hb.Factories.push_back(Definitions::FACTORIES.Find(factoryId));
+                    // The step adds a missing entry for a running factory anyway.
+                    if (level > 0) building->FactoryProgress.GetOrInsert(factoryId);
+                    hb.Progress.push_back(building->FactoryProgress.IndexOf(factoryId));
+                }
+            }
+            zone->Held = std::move(h);
+        }
+    }
+}
+
+void ZoneManager::sellHeld(const std::string& currency, Zone& zone, const SpeedBoosts& boosts) {
+    const Zone::HeldState& held = *zone.Held;
+    // What the outgoing route would load, planned with the present storage.
+    Amounts planned;
+    const Amounts* plan = &held.FixedPlan;
+    if (TransportRoute* route = zone.TransportRouteOutgoing) {
+        planned = route->GetTransportedProducts(held.Net, false, &zone.ProductStorage, boosts);
+        plan = &planned;
+    }
+    // The storage less the chain's demand and the plan, each step kept at
+    // 0 or above, as GetSellableProducts keeps it.
+    for (auto& [product, stored] : zone.ProductStorage) {
+        double amount = stored;
+        if (const std::vector<double>* demand = held.Demand.Find(product)) {
+            for (double rate : *demand) {
+                amount += rate * -ReservedDemandSeconds;
+                if (amount < 0) amount = 0;
+            }
+        }
+        if (const double* load = plan->Find(product); load && *load > 0) {
+            amount -= *load;
+            if (amount < 0) amount = 0;
+        }
+        if (!(amount > 0)) continue;
+        const ProductDefinition* productDefinition = Definitions::PRODUCTS.Find(product);
+        if (!productDefinition) {
+            reportMissing("product", product);
+            continue;
+        }
+        const double sold = std::min(amount, stored);
+        const double revenue = productDefinition->SellPrice * sold * held.SaleMultiplier;
+        if (!std::isfinite(revenue)) continue;
+        stored -= sold;
+        CalcUtils::AddValue(saveData.Currencies, currency, revenue);
+    }
+    if (TransportRoute* route = zone.TransportRouteOutgoing) route->TheoreticalTransportProducts = std::move(planned);
+}
+
 double ZoneManager::NextCycleEnd(const SpeedBoosts& boosts) {
     double next = 0;
     for (const auto& [worldId, world] : saveData.Worlds) {
-        const double global = globalFactor(worldId, boosts);
+        double global = -1;
         for (const auto& [zoneId, zone] : world->Zones) {
+            const Zone::HeldState* held = zone->Held.get();
+            if (!held && global < 0) global = globalFactor(worldId, boosts);
+            std::size_t b = 0;
             for (const auto& [buildingId, building] : zone->Buildings) {
+                const Zone::HeldBuilding* heldBuilding =
+                    held && b < held->Buildings.size() ? &held->Buildings[b] : nullptr;
+                ++b;
                 double speed = -1;
+                std::size_t f = 0;
                 for (const auto& [factoryId, level] : building->FactoryLevels) {
+                    const FactoryDefinition* def =
+                        heldBuilding && f < heldBuilding->Factories.size() ? heldBuilding->Factories[f] : nullptr;
+                    ++f;
                     if (level <= 0) continue;
-                    const FactoryDefinition* def = Definitions::FACTORIES.Find(factoryId);
-                    const double* progress = building->FactoryProgress.Find(factoryId);
+                    if (!def) def = Definitions::FACTORIES.Find(factoryId);
+                    const std::ptrdiff_t at =
+                        heldBuilding && f <= heldBuilding->Progress.size() ? heldBuilding->Progress[f - 1] : -1;
+                    const double* progress =
+                        at >= 0 ? &building->FactoryProgress.ElementAt(static_cast<std::size_t>(at)).second
+                                : building->FactoryProgress.Find(factoryId);
                     if (!def || !progress) continue;
-                    if (speed < 0) speed = buildingSpeed(global, buildingId, *building, boosts, 1.0f);
+                    if (speed < 0)
+                        speed = heldBuilding ? heldBuilding->Character * (heldBuilding->Mode * 1.0f)
+                                             : buildingSpeed(global, buildingId, *building, boosts, 1.0f);
                     // At cycle start a factory starts in the next step when its
                     // inputs are there, and runs a whole cycle.
                     const double left = std::min(*progress, def->CycleTime) / speed;
@@ -311,16 +436,19 @@ ZoneManager::Amounts ZoneManager::GetSellableProducts(Zone& zone, const SpeedBoo
 
     // Keep back 20 s of the demand of this zone and of every zone down its
     // outgoing-route chain; a cycle in the chain ends at the first zone seen twice.
-    std::vector<const Zone*> visited;
-    for (const Zone* z = &zone; z && std::find(visited.begin(), visited.end(), z) == visited.end();) {
-        const Amounts* demand = ZoneProductInputPerSecond.Find(z->ZoneId);
-        if (!demand) break;
-        for (const auto& [product, rate] : *demand) {
+    auto keepBack = [&result](const Amounts& demand) {
+        for (const auto& [product, rate] : demand) {
             if (!(rate > 0)) continue;
             double& left = result.GetOrInsert(product);
             left += rate * -ReservedDemandSeconds;
             if (left < 0) left = 0;
         }
+    };
+    std::vector<const Zone*> visited;
+    for (const Zone* z = &zone; z && std::find(visited.begin(), visited.end(), z) == visited.end();) {
+        const Amounts* demand = ZoneProductInputPerSecond.Find(z->ZoneId);
+        if (!demand) break;
+        keepBack(*demand);
         if (!z->TransportRouteOutgoing) break;
         visited.push_back(z);
         z = z->TransportRouteOutgoing->EndZone;

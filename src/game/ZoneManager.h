@@ -103,6 +103,12 @@ public:
     // Seconds until the first cycle of a factory with a level completes, a
     // factory at cycle start counted as starting now; 0 when none has a level.
     double NextCycleEnd(const SpeedBoosts& boosts);
+    // For a copy of the save that measures its production, where no level,
+    // boost, link or multiplier changes: holds each building's speed and
+    // factory records, each zone's sale multiplier, demand chain and rates
+    // (Zone::Held), so that its steps look nothing up. The copy's screen
+    // table ZoneTransportMaxReached is not kept meanwhile.
+    void HoldRates(const SpeedBoosts& boosts);
     // After an event world left the save: forgets the rate tables of its zones.
     void RemoveWorldZones(const std::string& worldId);
 
@@ -186,8 +192,12 @@ private:
     Zone* findZone(const std::string& worldId, const std::string& zoneId) const;
     Building* findBuilding(const std::string& worldId, const std::string& zoneId, const std::string& buildingId) const;
 
+    // Sells what a held zone may sell (the held form of GetSellableProducts).
+    void sellHeld(const std::string& currency, Zone& zone, const SpeedBoosts& boosts);
+
     QelGameSave& saveData;
     TransportManager* transportManager = nullptr;
+
     QelBonusManager& bonusManager;
     std::int32_t sessionTaps = 0;
     engine::OrderedMap<std::string, bool> reported;
