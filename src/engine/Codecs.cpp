@@ -1,5 +1,6 @@
 #include "engine/Codecs.h"
 
+#include <libdeflate.h>
 #include <openssl/evp.h>
 #include <zlib.h>
 
@@ -11,10 +12,17 @@
 
 namespace engine {
 
-std::string Md5Hex(std::string_view bytes) {
+std::string Md5Hex(std::string_view bytes) { return Md5Hex(bytes, std::string_view()); }
+
+std::string Md5Hex(std::string_view bytes, std::string_view more) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr) != 1) return {};
+    std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+    if (!context || EVP_DigestInit_ex(context.get(), EVP_md5(), nullptr) != 1 ||
+        EVP_DigestUpdate(context.get(), bytes.data(), bytes.size()) != 1 ||
+        EVP_DigestUpdate(context.get(), more.data(), more.size()) != 1 ||
+        EVP_DigestFinal_ex(context.get(), digest, &length) != 1)
+        return {};
     static constexpr char hex[] = "0123456789abcdef";
     std::string out;
     out.reserve(length * 2);
@@ -63,7 +71,36 @@ std::optional<std::string> GzipCompress(std::string_view bytes) {
     return out;
 }
 
+namespace {
+
+// The common case in one call: a single gzip member whose trailer states its
+// size, decompressed straight into a buffer of that size. nullopt for
+// anything else (several members, a trailer that does not hold, damage, a
+// header checksum, which this decompressor does not check): the streaming
+// reader then decides, with its reasons.
+std::optional<std::string> InflateWhole(std::string_view bytes, std::size_t maxSize) {
+    constexpr unsigned char headerChecksumFlag = 0x02;
+    if (bytes.size() < 18 || (static_cast<unsigned char>(bytes[3]) & headerChecksumFlag)) return std::nullopt;
+    const auto* tail = reinterpret_cast<const unsigned char*>(bytes.data() + bytes.size() - 4);
+    const std::size_t stated = tail[0] | tail[1] << 8 | tail[2] << 16 | static_cast<std::size_t>(tail[3]) << 24;
+    // Deflate expands its input at most 1032 to 1.
+    if (stated > maxSize || stated / 1032 > bytes.size()) return std::nullopt;
+    std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> decompressor(
+        libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
+    if (!decompressor) return std::nullopt;
+    std::string out(stated, '\0');
+    std::size_t read = 0;
+    std::size_t written = 0;
+    const auto result = libdeflate_gzip_decompress_ex(decompressor.get(), bytes.data(), bytes.size(), out.data(),
+                                                      out.size(), &read, &written);
+    if (result != LIBDEFLATE_SUCCESS || read != bytes.size() || written != stated) return std::nullopt;
+    return out;
+}
+
+}  // namespace
+
 std::optional<std::string> GzipDecompress(std::string_view bytes, std::size_t maxSize, std::string* error) {
+    if (auto whole = InflateWhole(bytes, maxSize)) return whole;
     auto fail = [error](const std::string& why) -> std::optional<std::string> {
         if (error) *error = why;
         return std::nullopt;

@@ -11,6 +11,8 @@ namespace engine {
 
 // MD5 of the bytes as 32 lower-case hexadecimal digits.
 std::string Md5Hex(std::string_view bytes);
+// MD5 of the two byte strings one after the other, without joining them.
+std::string Md5Hex(std::string_view bytes, std::string_view more);
 
 // A complete gzip stream (RFC 1952) of the bytes, readable by gunzip. nullopt
 // only when the compressor itself fails (out of memory).

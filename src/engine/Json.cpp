@@ -19,6 +19,38 @@ Json::const_iterator FindMemberAnyCase(const Json& object, std::string_view name
     return object.end();
 }
 
+JsonValue::Iterator FindMemberAnyCase(const JsonValue& object, std::string_view name) {
+    auto exact = object.find(name);
+    if (exact != object.end()) return exact;
+    for (auto it = object.begin(); it != object.end(); ++it)
+        if (EqualsIgnoreCase(it.key(), name)) return it;
+    return object.end();
+}
+
+Json ToTree(const JsonValue& value) {
+    if (value.is_object()) {
+        Json o = Json::object();
+        // Each key once already: append without the ordered object's key search.
+        auto& entries = static_cast<detail::ObjectEntries&>(o.get_ref<Json::object_t&>());
+        entries.reserve(value.size());
+        for (auto [key, member] : value.items()) entries.emplace_back(std::string(key), ToTree(member));
+        return o;
+    }
+    if (value.is_array()) {
+        Json a = Json::array();
+        auto& elements = a.get_ref<Json::array_t&>();
+        elements.reserve(value.size());
+        for (auto element : value) elements.push_back(ToTree(element));
+        return a;
+    }
+    if (value.is_string()) return Json(std::string(value.text()));
+    if (value.is_boolean()) return Json(value.get<bool>());
+    if (value.is_number_unsigned()) return Json(value.get<std::uint64_t>());
+    if (value.is_number_integer()) return Json(value.get<std::int64_t>());
+    if (value.is_number_float()) return Json(value.get<double>());
+    return Json(nullptr);
+}
+
 namespace {
 
 // Builds an ordered value in one pass. The library's own builder looks every key
@@ -200,16 +232,8 @@ std::string WhereError(std::string_view member, const JsonError& e) {
     return out + "." + inner;
 }
 
-double ReadDouble(const Json& j) {
-    if (j.is_number()) return j.get<double>();
-    if (j.is_string()) {
-        const auto& s = j.get_ref<const std::string&>();
-        double d = 0;
-        auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), d);
-        if (ec == std::errc() && p == s.data() + s.size()) return d;
-    }
-    TypeMismatch(j, "number");
-}
+// Only on the way to an error: the preview is the tree's.
+[[noreturn]] void TypeMismatch(const JsonValue& j, const char* expected) { TypeMismatch(ToTree(j), expected); }
 
 }  // namespace detail
 }  // namespace json

@@ -12,6 +12,8 @@
 //   - float is written with its shortest text ("0.1", not "0.10000000149");
 //   - non-finite numbers are written as 0, so they never reach a save file;
 //   - a value of the wrong type throws JsonError naming the member path.
+// The readers take a tree value (engine::Json) or a value of a parsed
+// document (engine::JsonValue, engine/JsonDocument.h) by the same rules.
 #include <nlohmann/json.hpp>
 
 #include <array>
@@ -28,6 +30,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/JsonDocument.h"
 #include "engine/JsonFwd.h"
 #include "engine/OrderedMap.h"
 #include "engine/Text.h"
@@ -80,13 +83,20 @@ std::string Dump(const Json& j, bool pretty = false);
 // The double nearest to the shortest decimal text of f, so it prints as written.
 double FloatToJsonNumber(float f);
 
-template <class T>
-Json ToJson(const T& value);
-template <class T>
-void FromJson(const Json& j, T& out);
+// The kinds of value the record readers take.
+template <class J>
+concept ReadableJson = std::is_same_v<J, Json> || std::is_same_v<J, JsonValue>;
+
+// A document's value as a tree value of the same content and number kinds.
+Json ToTree(const JsonValue& value);
 
 template <class T>
-T FromJson(const Json& j) {
+Json ToJson(const T& value);
+template <ReadableJson J, class T>
+void FromJson(const J& j, T& out);
+
+template <class T, ReadableJson J>
+T FromJson(const J& j) {
     T out{};
     FromJson(j, out);
     return out;
@@ -139,6 +149,10 @@ concept HasFields = requires(Json& j, const Json& cj, T& v, const T& cv) {
 using ObjectEntries = std::vector<std::pair<const std::string, Json>>;
 
 [[noreturn]] void TypeMismatch(const Json& j, const char* expected);
+[[noreturn]] void TypeMismatch(const JsonValue& j, const char* expected);
+
+inline const std::string& TextOf(const Json& j) { return j.get_ref<const std::string&>(); }
+inline std::string_view TextOf(const JsonValue& j) { return j.text(); }
 std::string WhereError(std::string_view member, const JsonError& e);
 
 template <class K>
@@ -149,30 +163,31 @@ std::string KeyToText(const K& key) {
 }
 
 template <class K>
-K KeyFromText(const std::string& text) {
+K KeyFromText(std::string_view text) {
     if constexpr (std::is_same_v<K, std::string>) {
-        return text;
+        return std::string(text);
     } else if constexpr (std::is_enum_v<K>) {
         K out{};
-        if (!ParseEnum(text, out)) throw JsonError("bad key '" + text + "'");
+        if (!ParseEnum(text, out)) throw JsonError("bad key '" + std::string(text) + "'");
         return out;
     } else {
         K out{};
         auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-        if (ec != std::errc() || p != text.data() + text.size()) throw JsonError("bad key '" + text + "'");
+        if (ec != std::errc() || p != text.data() + text.size())
+            throw JsonError("bad key '" + std::string(text) + "'");
         return out;
     }
 }
 
-template <class I>
-I ReadInteger(const Json& j) {
+template <class I, class J>
+I ReadInteger(const J& j) {
     if (j.is_number_integer() || j.is_number_unsigned()) {
         if (j.is_number_unsigned()) {
-            auto u = j.get<std::uint64_t>();
+            auto u = j.template get<std::uint64_t>();
             if (u > static_cast<std::uint64_t>(std::numeric_limits<I>::max())) TypeMismatch(j, "integer in range");
             return static_cast<I>(u);
         }
-        auto s = j.get<std::int64_t>();
+        auto s = j.template get<std::int64_t>();
         if (s < static_cast<std::int64_t>(std::numeric_limits<I>::min()) ||
             s > static_cast<std::int64_t>(std::numeric_limits<I>::max()))
             TypeMismatch(j, "integer in range");
@@ -183,12 +198,12 @@ I ReadInteger(const Json& j) {
         // first value above max is 2^digits (max itself rounds up to it).
         constexpr double above = static_cast<double>(std::uint64_t{1} << (std::numeric_limits<I>::digits - 1)) * 2.0;
         constexpr double lowest = std::numeric_limits<I>::is_signed ? -above : 0.0;
-        double d = j.get<double>();
+        double d = j.template get<double>();
         if (!std::isfinite(d) || d != std::floor(d) || d < lowest || d >= above) TypeMismatch(j, "integer in range");
         return static_cast<I>(d);
     }
     if (j.is_string()) {
-        const auto& s = j.get_ref<const std::string&>();
+        const std::string_view s = TextOf(j);
         I out{};
         auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
         if (ec != std::errc() || p != s.data() + s.size()) TypeMismatch(j, "integer");
@@ -197,7 +212,17 @@ I ReadInteger(const Json& j) {
     TypeMismatch(j, "integer");
 }
 
-double ReadDouble(const Json& j);
+template <class J>
+double ReadDouble(const J& j) {
+    if (j.is_number()) return j.template get<double>();
+    if (j.is_string()) {
+        const std::string_view s = TextOf(j);
+        double d = 0;
+        auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), d);
+        if (ec == std::errc() && p == s.data() + s.size()) return d;
+    }
+    TypeMismatch(j, "number");
+}
 
 }  // namespace detail
 
@@ -243,17 +268,18 @@ Json ToJson(const T& v) {
     }
 }
 
-template <class T>
-void FromJson(const Json& j, T& out) {
+template <ReadableJson J, class T>
+void FromJson(const J& j, T& out) {
     using namespace detail;
     if constexpr (std::is_same_v<T, Json>) {
-        out = j;
+        if constexpr (std::is_same_v<J, Json>) out = j;
+        else out = ToTree(j);
     } else if constexpr (std::is_same_v<T, bool>) {
         if (!j.is_boolean()) TypeMismatch(j, "boolean");
-        out = j.get<bool>();
+        out = j.template get<bool>();
     } else if constexpr (std::is_enum_v<T>) {
         if (j.is_string()) {
-            if (!ParseEnum(j.get_ref<const std::string&>(), out)) TypeMismatch(j, "enumeration name");
+            if (!ParseEnum(TextOf(j), out)) TypeMismatch(j, "enumeration name");
         } else {
             out = static_cast<T>(ReadInteger<std::underlying_type_t<T>>(j));
         }
@@ -263,7 +289,7 @@ void FromJson(const Json& j, T& out) {
         out = ReadInteger<T>(j);
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (j.is_null()) out.clear();
-        else if (j.is_string()) out = j.get<std::string>();
+        else if (j.is_string()) out = TextOf(j);
         else TypeMismatch(j, "string");
     } else if constexpr (IsOptional<T>::value) {
         if (j.is_null()) {
@@ -331,6 +357,7 @@ void FromJson(const Json& j, T& out) {
 // The member's value in an object: the exact key, else the first key equal
 // to it ignoring case; end() when neither is there.
 Json::const_iterator FindMemberAnyCase(const Json& object, std::string_view name);
+JsonValue::Iterator FindMemberAnyCase(const JsonValue& object, std::string_view name);
 
 // Member helpers used by the record macros (engine/JsonFwd.h).
 template <class T>
@@ -339,8 +366,8 @@ void WriteMember(Json& j, const char* name, const T& value) {
 }
 
 namespace detail {
-template <class T>
-void ReadFound(const Json& j, Json::const_iterator it, const char* name, T& value) {
+template <class J, class It, class T>
+void ReadFound(const J& j, It it, const char* name, T& value) {
     if (it == j.end()) return;
     try {
         FromJson(*it, value);
@@ -350,13 +377,13 @@ void ReadFound(const Json& j, Json::const_iterator it, const char* name, T& valu
 }
 }  // namespace detail
 
-template <class T>
-void ReadMember(const Json& j, const char* name, T& value) {
+template <class J, class T>
+void ReadMember(const J& j, const char* name, T& value) {
     detail::ReadFound(j, j.find(name), name, value);
 }
 
-template <class T>
-void ReadMemberAnyCase(const Json& j, const char* name, T& value) {
+template <class J, class T>
+void ReadMemberAnyCase(const J& j, const char* name, T& value) {
     detail::ReadFound(j, FindMemberAnyCase(j, name), name, value);
 }
 

@@ -15,6 +15,8 @@
 namespace engine {
 
 using Json = nlohmann::ordered_json;
+// A value of a parsed document (engine/JsonDocument.h); records read it as they read Json.
+class JsonValue;
 
 struct JsonError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -31,13 +33,13 @@ namespace json {
 // Member helpers of the record macros (defined in engine/Json.h).
 template <class T>
 void WriteMember(Json& j, const char* name, const T& value);
-// A missing member keeps its default.
-template <class T>
-void ReadMember(const Json& j, const char* name, T& value);
+// A missing member keeps its default. J is Json or JsonValue.
+template <class J, class T>
+void ReadMember(const J& j, const char* name, T& value);
 // As ReadMember; a member not found by its exact name is read from the first
 // key equal to it ignoring case (for peers that are not strict about case).
-template <class T>
-void ReadMemberAnyCase(const Json& j, const char* name, T& value);
+template <class J, class T>
+void ReadMemberAnyCase(const J& j, const char* name, T& value);
 
 }  // namespace json
 }  // namespace engine

@@ -11,7 +11,8 @@ void WriteWrapperValues(engine::Json& j, const SerializedSaveType& s) {
     WriteMember(j, "ProgressPromoStartTimes", s.ProgressPromoStartTimes());
 }
 
-void ReadWrapperValues(const engine::Json& j, SerializedSaveType& s) {
+template <class J>
+void ReadWrapperValues(const J& j, SerializedSaveType& s) {
     using engine::json::ReadMember;
     std::int64_t saveCount = s.SaveCount();
     ReadMember(j, "SaveCount", saveCount);
@@ -33,5 +34,7 @@ void ReadWrapperValues(const engine::Json& j, SerializedSaveType& s) {
         s.SetProgressPromoStartTimes(std::move(starts));
     }
 }
+template void ReadWrapperValues(const engine::Json& j, SerializedSaveType& s);
+template void ReadWrapperValues(const engine::JsonValue& j, SerializedSaveType& s);
 
 }  // namespace pryl::detail

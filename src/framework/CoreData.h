@@ -23,7 +23,9 @@ namespace pryl {
 namespace detail {
 // The five wrapper values in file order, written and read through the interface.
 void WriteWrapperValues(engine::Json& j, const SerializedSaveType& s);
-void ReadWrapperValues(const engine::Json& j, SerializedSaveType& s);
+// J is engine::Json or engine::JsonValue.
+template <class J>
+void ReadWrapperValues(const J& j, SerializedSaveType& s);
 }  // namespace detail
 
 template <class T>
@@ -63,7 +65,12 @@ public:
             detail::WriteWrapperValues(j, *this);
             return j;
         }
-        void ReadJson(const engine::Json& j) override {
+        void ReadJson(const engine::Json& j) override { read(j); }
+        void ReadJson(const engine::JsonValue& j) override { read(j); }
+
+    private:
+        template <class J>
+        void read(const J& j) {
             if (!j.is_object()) throw engine::JsonError("Wrapper: expected object");
             if (auto it = j.find("Game"); it != j.end() && !it->is_null()) {
                 auto game = std::make_shared<T>();
@@ -77,7 +84,6 @@ public:
             detail::ReadWrapperValues(j, *this);
         }
 
-    private:
         std::int64_t saveCount = 0;
         double lastUpdateTime = 0;
         std::optional<std::string> version;
@@ -123,7 +129,12 @@ public:
         detail::WriteWrapperValues(j, *this);
         return j;
     }
-    void ReadJson(const engine::Json& j) override {
+    void ReadJson(const engine::Json& j) override { read(j); }
+    void ReadJson(const engine::JsonValue& j) override { read(j); }
+
+private:
+    template <class J>
+    void read(const J& j) {
         if (!j.is_object()) throw engine::JsonError("save root: expected object");
         engine::json::ReadMember(j, "Meta", Meta);
         if (auto it = j.find("Wrapper"); it != j.end() && !it->is_null()) {
@@ -145,8 +156,8 @@ template <class T>
 void JsonWriteFields(engine::Json& j, const CoreData<T>& v) {
     j = v.WriteJson();
 }
-template <class T>
-void JsonReadFields(const engine::Json& j, CoreData<T>& v) {
+template <class J, class T>
+void JsonReadFields(const J& j, CoreData<T>& v) {
     v.ReadJson(j);
 }
 

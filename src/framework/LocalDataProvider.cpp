@@ -137,34 +137,35 @@ LoadedRecords Decode(const std::string& stored, const LocalDataProvider::SaveRoo
     std::string reason;
     auto plain = SerializationHelper::Unzip(stored, &reason);
     if (!plain) throw engine::JsonError(reason);
-    auto pieces = SaveText::Split(*plain);
+    // Read in place: each document reads from the plain text.
+    const std::vector<std::string_view> sections = SaveText::Split(*plain);
 
-    auto parse = [](const std::string& text, const char* part) {
+    auto parse = [](std::string_view text, const char* part) {
         std::string error;
-        auto j = engine::json::Parse(text, &error);
-        if (!j) throw engine::JsonError(std::string(part) + ": " + error);
-        return std::move(*j);
+        auto doc = engine::JsonDocument::Parse(text, &error);
+        if (!doc) throw engine::JsonError(std::string(part) + ": " + error);
+        return std::move(*doc);
     };
 
     LoadedRecords records;
-    auto root = parse(pieces[0], "save root");
+    const auto root = parse(sections[0], "save root");
     // A save always has its root: without one it would start a new game.
-    if (root.is_null()) throw engine::JsonError("the save root is null");
+    if (root.Root().is_null()) throw engine::JsonError("the save root is null");
     records.Savedata = makeRoot();
-    records.Savedata->ReadJson(root);
+    records.Savedata->ReadJson(root.Root());
     if (check)
         if (auto refused = check(*records.Savedata)) throw engine::JsonError(*refused);
-    if (pieces.size() > 1) engine::json::FromJson(parse(pieces[1], "transactions"), records.Transactions);
-    if (pieces.size() > 2) {
+    if (sections.size() > 1) engine::json::FromJson(parse(sections[1], "transactions").Root(), records.Transactions);
+    if (sections.size() > 2) {
         Inventory items;
-        engine::json::FromJson(parse(pieces[2], "inventory"), items);
+        engine::json::FromJson(parse(sections[2], "inventory").Root(), items);
         records.Items = std::move(items);
     }
-    if (pieces.size() > 3 && !pieces[3].empty()) {
-        auto ident = parse(pieces[3], "identity");
-        if (!ident.is_null()) {
+    if (sections.size() > 3 && !sections[3].empty()) {
+        const auto ident = parse(sections[3], "identity");
+        if (!ident.Root().is_null()) {
             records.Base = std::make_shared<IdentData>();
-            engine::json::FromJson(ident, *records.Base);
+            engine::json::FromJson(ident.Root(), *records.Base);
         }
     }
     return records;

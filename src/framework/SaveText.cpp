@@ -67,16 +67,16 @@ std::string SaveText::Join(const Parts& parts) {
     return text;
 }
 
-std::vector<std::string> SaveText::Split(std::string_view plainText) {
-    std::vector<std::string> pieces;
+std::vector<std::string_view> SaveText::Split(std::string_view plainText) {
+    std::vector<std::string_view> sections;
     std::size_t start = 0;
     for (;;) {
         std::size_t at = plainText.find(Separator, start);
         if (at == std::string_view::npos) {
-            pieces.emplace_back(plainText.substr(start));
-            return pieces;
+            sections.emplace_back(plainText.substr(start));
+            return sections;
         }
-        pieces.emplace_back(plainText.substr(start, at - start));
+        sections.emplace_back(plainText.substr(start, at - start));
         start = at + Separator.size();
     }
 }

@@ -46,8 +46,8 @@ public:
     // Parts 1 to 3 with separators, then the fourth when there is one.
     static std::string Join(const Parts& parts);
 
-    // Splits on the separator, keeping empty pieces.
-    static std::vector<std::string> Split(std::string_view plainText);
+    // Splits on the separator, keeping empty sections: views into plainText.
+    static std::vector<std::string_view> Split(std::string_view plainText);
 };
 
 }  // namespace pryl

@@ -169,13 +169,7 @@ bool SerializationHelper::IsBase64String(std::string_view s) {
     return i == s.size() && padding <= 3;
 }
 
-std::string SerializationHelper::Hash(std::string_view s, std::string_view seed) {
-    std::string bytes;
-    bytes.reserve(s.size() + seed.size());
-    bytes.append(s);
-    bytes.append(seed);
-    return engine::Md5Hex(bytes);
-}
+std::string SerializationHelper::Hash(std::string_view s, std::string_view seed) { return engine::Md5Hex(s, seed); }
 
 void SerializationHelper::SyncCopyTo(ByteSource& src, ByteSink& dest) {
     std::vector<char> buffer(BlockSize);

@@ -39,10 +39,12 @@ public:
     // The framework's part of the game's save; null where there is none.
     virtual GameSave* FrameworkSave() { return nullptr; }
 
-    // The record's JSON object, and reading it back (throws engine::JsonError
-    // on wrong types; members missing from the text keep their values).
+    // The record's JSON object, and reading it back from a tree or from a
+    // parsed document by the same rules (throws engine::JsonError on wrong
+    // types; members missing from the text keep their values).
     virtual engine::Json WriteJson() const = 0;
     virtual void ReadJson(const engine::Json& j) = 0;
+    virtual void ReadJson(const engine::JsonValue& j) = 0;
 };
 
 }  // namespace pryl

@@ -41,7 +41,8 @@ void JsonWriteFields(engine::Json& j, const Transaction& v) {
     WriteMember(j, "IsConsume", v.IsConsume());
 }
 
-void JsonReadFields(const engine::Json& j, Transaction& v) {
+template <class J>
+void JsonReadFields(const J& j, Transaction& v) {
     using engine::json::ReadMember;
     ReadMember(j, "TransactionId", v.TransactionId);
     ReadMember(j, "Timestamp", v.Timestamp);
@@ -52,5 +53,7 @@ void JsonReadFields(const engine::Json& j, Transaction& v) {
     ReadMember(j, "Amount", v.Amount);
     ReadMember(j, "Flags", v.Flags);
 }
+template void JsonReadFields(const engine::Json& j, Transaction& v);
+template void JsonReadFields(const engine::JsonValue& j, Transaction& v);
 
 }  // namespace pryl

@@ -43,7 +43,9 @@ public:
 };
 
 void JsonWriteFields(engine::Json& j, const Transaction& v);
-void JsonReadFields(const engine::Json& j, Transaction& v);
+// J is engine::Json or engine::JsonValue.
+template <class J>
+void JsonReadFields(const J& j, Transaction& v);
 
 // Oldest first. Entries keep their identity while they are logged.
 using TransactionList = std::vector<std::shared_ptr<Transaction>>;
