@@ -206,7 +206,7 @@ TEST_F(PrestigeReset, ResetsTheMainWorldAndKeepsTheRest) {
     EXPECT_EQ(Tracked("UnassignedCharacter") - unassignedBefore, static_cast<int>(g.Save().Characters.size()));
 
     // The root screen model shows the fresh world on the forest.
-    auto* root = qel::display::QelGameContext::Instance();
+    auto* root = g.Root();
     ASSERT_NE(root, nullptr);
     ASSERT_FALSE(root->Worlds.empty());
     const auto& zone = root->Worlds[0]->ActiveZone.Get();

@@ -277,7 +277,7 @@ TEST(QelMain, TheMigrationOpensTheTutorialPackWithoutAScreen) {
     ASSERT_EQ(data->GetItemAmount("TutorialCharacterPack"), 1);
     ASSERT_EQ(data->GetItemAmount("Character001"), -100);
 
-    qel::display::InventoryCharacterBundleContext::RollCharacterBundle("TutorialCharacterPack", false, "");
+    qel::display::InventoryCharacterBundleContext::RollCharacterBundle(nullptr, "TutorialCharacterPack", false, "");
 
     EXPECT_EQ(data->GetItemAmount("TutorialCharacterPack"), 0);
     EXPECT_EQ(data->GetItemAmount("Character001"), 0) << "unlocked at level 0";

@@ -250,7 +250,7 @@ TEST(AchievementOverview, ShowsTheGamesServiceRowOnlyWhenThePlatformHasItsProvid
     {
         testsupport::RunningQelGame g;
         ASSERT_TRUE(g.Start());
-        auto* root = qel::display::QelGameContext::Instance();
+        auto* root = g.Root();
         ASSERT_TRUE(root && root->AchievementOverview.Get());
         EXPECT_EQ(root->AchievementOverview.Get()->AuthProviderList.size(), 0u)
             << "no games-service provider on this build: no buttons";
@@ -260,7 +260,7 @@ TEST(AchievementOverview, ShowsTheGamesServiceRowOnlyWhenThePlatformHasItsProvid
     auto provider = std::make_shared<GamesServiceProvider>();
     g.H.Platform.RegisterAuthProvider(pryl::PlatformManager::PLATFORM_SPECIFIC_AUTH_METHOD, provider);
     ASSERT_TRUE(g.Start());
-    auto overview = qel::display::QelGameContext::Instance()->AchievementOverview.Get();
+    auto overview = g.Root()->AchievementOverview.Get();
     ASSERT_EQ(overview->AuthProviderList.size(), 1u);
     const auto row = overview->AuthProviderList[0];
     EXPECT_EQ(row->AuthMethod.Get(), "Google Play Games");
@@ -304,7 +304,7 @@ TEST(AchievementStack, AStageReachedByPlayingShowsOnceUntilItsTimeIsUp) {
 
 TEST(AchievementStack, ThreeStagesWithinOneSecondStackInOrderAndEachGoesFourSecondsLater) {
     RootFixture f;
-    AchievementStackContext stack;
+    AchievementStackContext stack(f.Root.get());
     const auto achievements = f.Game.Game->BonusManager()->GetAchievementsForOverview();
     float now = 0;
     const float dt = 0.25f;
@@ -345,7 +345,7 @@ TEST(AchievementStack, TappingAToastClearsTheStackAndOpensTheListEvenInTheTutori
 
 TEST(AchievementStack, ADroppedStackHearsNoMoreAndItsToastsDoNothing) {
     RootFixture f;
-    auto stack = std::make_shared<AchievementStackContext>();
+    auto stack = std::make_shared<AchievementStackContext>(f.Root.get());
     const auto achievement = f.Game.Game->BonusManager()->GetAchievementsForOverview()[0];
     stack->AddToStack(achievement);
     const auto toast = stack->Achievements[0];

@@ -48,7 +48,7 @@ public:
     // Frames until the root has opened the offline popup and built its rows.
     bool OpenOfflinePopup();
 
-    qel::display::QelGameContext& Root() const { return *qel::display::QelGameContext::Instance(); }
+    qel::display::QelGameContext& Root() const { return *G.Root(); }
     double Currency(const std::string& id = "Money") { return G.Save().Currencies.Get(id, 0.0); }
     // How often the analytics event was sent.
     int Tracked(const std::string& event) const;

@@ -87,7 +87,7 @@ TEST_F(BoostsAndTimewarps, ATimewarpPaysWhatAnAbsenceOfItsLengthPays) {
 
         f.SetItem(c.timewarp, 1);
         const double before = Money();
-        ShopTimewarpContext::UseTimewarp(c.timewarp);
+        ShopTimewarpContext::UseTimewarp(f.Root.get(), c.timewarp);
         EXPECT_EQ(f.Data.GetItemAmount(c.timewarp), 0);
         EXPECT_NEAR(Money() - before, again, again * 1e-9);
         EXPECT_NEAR(shown, again, again * 1e-9) << "the header shows what is paid";
@@ -124,7 +124,7 @@ TEST_F(BoostsAndTimewarps, ATimewarpNotOwnedMovesNothingAndTheInventoryFollowsEv
     // None left: the consume fails and the game does not move on.
     const double money = Money();
     const auto produced = f.Game.World().ProducedProducts;
-    ShopTimewarpContext::UseTimewarp("Timewarp1h");
+    ShopTimewarpContext::UseTimewarp(f.Root.get(), "Timewarp1h");
     EXPECT_EQ(Money(), money);
     EXPECT_EQ(f.Game.World().ProducedProducts.Get("Wood", 0.0), produced.Get("Wood", 0.0));
 }
@@ -167,7 +167,7 @@ TEST_F(BoostsAndTimewarps, UsingABoostConsumesItOrBuysItsEventVariant) {
             if (c.chooseEvent) use->OnConfirmEvent();
             else use->OnConfirmNormal();
         } else {
-            ShopBoostContext::UseBoost("MoneyBoost1h", c.chooseEvent);
+            ShopBoostContext::UseBoost(f.Root.get(), "MoneyBoost1h", c.chooseEvent);
         }
         EXPECT_EQ(f.Data.GetItemAmount("MoneyBoost1h"), c.boostsAfter);
         EXPECT_EQ(f.Data.GetItemAmount("MoneyBoostEffect"), c.mainEffect);

@@ -166,9 +166,9 @@ TEST_F(CharacterPacks, WithoutAPackTheRollFailsAndChangesNothing) {
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "RandomLoot Roll failed!"));
     EXPECT_EQ(f.Data.GetItemAmount("Character001"), -100);
     // The animated opening ends the loading indicator; the migration's leaves it.
-    InventoryCharacterBundleContext::RollCharacterBundle("CharacterPack1", false, "");
+    InventoryCharacterBundleContext::RollCharacterBundle(f.Root.get(), "CharacterPack1", false, "");
     EXPECT_TRUE(f.Root->IsLoading.Get());
-    InventoryCharacterBundleContext::RollCharacterBundle("CharacterPack1", true, "UI-Pack");
+    InventoryCharacterBundleContext::RollCharacterBundle(f.Root.get(), "CharacterPack1", true, "UI-Pack");
     EXPECT_FALSE(f.Root->IsLoading.Get());
     EXPECT_FALSE(f.Popups.IsAnyPopup("CharacterBundle"));
 }
@@ -179,7 +179,7 @@ TEST_F(CharacterPacks, OnlyTheAnimatedOpeningShowsTheResult) {
         f.Popups.CloseAllPopups();
         f.SetItem("CharacterPack1", 1);
         ScriptInOrder({Common, Common, Common}, {0, 1, 2});
-        InventoryCharacterBundleContext::RollCharacterBundle("CharacterPack1", animated, "UI-Pack");
+        InventoryCharacterBundleContext::RollCharacterBundle(f.Root.get(), "CharacterPack1", animated, "UI-Pack");
         EXPECT_EQ(f.Data.GetItemAmount("CharacterPack1"), 0);
         EXPECT_EQ(f.Popups.IsAnyPopup("CharacterBundle"), animated);
         EXPECT_FALSE(f.Popups.IsAnyPopup("CharacterBoxSingle"));

@@ -36,7 +36,7 @@ protected:
         for (const char* name : {"CharacterBundle", "CharacterBoxSingle", "IapShop"})
             pryl::PopupViewHost::AddPopup(g.H.Popups, {.Name = name, .Path = name, .TickModel = false});
         ASSERT_TRUE(g.Start());
-        root = QelGameContext::Instance();
+        root = g.Root();
         ASSERT_NE(root, nullptr);
         SetStep(30);
     }
@@ -187,7 +187,7 @@ TEST_F(CharacterScreens, RankUpOnAnotherScreensCardResortsTheOverviewByTheNewLev
     ASSERT_EQ(Listed(), (std::vector<std::string>{"Character001", "Character002"}));
 
     g.SetItem("Experience", 1500);
-    CharacterBase elsewhere("Character002");  // a building tab's card, say
+    CharacterBase elsewhere("Character002", root);  // a building tab's card, say
     elsewhere.LevelUp();
     // Both at LEVEL_1 now: by name.
     EXPECT_EQ(Listed(), (std::vector<std::string>{"Character001", "Character002"}));
@@ -374,7 +374,7 @@ TEST_F(CharacterScreens, PackResultEntryShowsTheRoll) {
 TEST_F(CharacterScreens, OpeningThePackTwiceGivesANewCharacterThenADuplicate) {
     SetStep(26);
     g.SetItem("TutorialCharacterPack", 1);
-    InventoryCharacterBundleContext::RollCharacterBundle("TutorialCharacterPack", true, "");
+    InventoryCharacterBundleContext::RollCharacterBundle(root, "TutorialCharacterPack", true, "");
     auto first = std::dynamic_pointer_cast<CharacterBundleContext>(g.H.Popups.PopupContext("CharacterBundle"));
     ASSERT_NE(first, nullptr);
     ASSERT_EQ(first->Characters.size(), 1u);
@@ -388,7 +388,7 @@ TEST_F(CharacterScreens, OpeningThePackTwiceGivesANewCharacterThenADuplicate) {
 
     g.SetItem("TutorialCharacterPack", 1);
     g.SetItem("Experience", 0);
-    InventoryCharacterBundleContext::RollCharacterBundle("TutorialCharacterPack", true, "");
+    InventoryCharacterBundleContext::RollCharacterBundle(root, "TutorialCharacterPack", true, "");
     auto second = std::dynamic_pointer_cast<CharacterBundleContext>(g.H.Popups.PopupContext("CharacterBundle"));
     ASSERT_NE(second, nullptr);
     ASSERT_NE(second, first);
@@ -402,7 +402,7 @@ TEST_F(CharacterScreens, OpeningThePackTwiceGivesANewCharacterThenADuplicate) {
 TEST_F(CharacterScreens, ClosingTheResultDuringTheTutorialMovesItToAssigningAndClosesEverything) {
     SetStep(22);
     g.H.Popups.OpenPopup("IapShop", nullptr);
-    auto bundle = std::make_shared<CharacterBundleContext>("");
+    auto bundle = std::make_shared<CharacterBundleContext>("", root->weak_from_this());
     g.H.Popups.OpenPopup("CharacterBundle", bundle);
     ASSERT_TRUE(bundle->InvokeCommand("Close"));
     EXPECT_EQ(g.Save().TutorialEnumStep, TutorialEnum::FTUE_ASSIGN_CHARACTER);
@@ -413,7 +413,7 @@ TEST_F(CharacterScreens, ClosingTheResultDuringTheTutorialMovesItToAssigningAndC
 TEST_F(CharacterScreens, ClosingTheResultLaterClosesOnlyTheResultPopups) {
     SetStep(25);
     g.H.Popups.OpenPopup("IapShop", nullptr);
-    auto single = std::make_shared<CharacterBundleContext>("UI-Pack");
+    auto single = std::make_shared<CharacterBundleContext>("UI-Pack", root->weak_from_this());
     g.H.Popups.OpenPopup("CharacterBoxSingle", single);
     single->Close();
     EXPECT_EQ(g.Save().TutorialEnumStep, TutorialEnum::FTUE_ASSIGN_CHARACTER);

@@ -76,7 +76,7 @@ protected:
 // ---- the lists -----------------------------------------------------------------------
 
 TEST_F(CharacterSelection, BuildingWithoutCharacterListsEveryUnlockedOneAndNoLockedOne) {
-    CharacterSelectionContext tab(Lumberjack(), nullptr);
+    CharacterSelectionContext tab(f.Root.get(), Lumberjack(), nullptr);
     EXPECT_FALSE(tab.CharacterAssignedHere.Get());
     EXPECT_EQ(tab.AssignedCharacter.Get(), nullptr);
     // Old Tomas at LEVEL_1 first, then by name: Brannoc, Greta.
@@ -101,7 +101,7 @@ TEST_F(CharacterSelection, TheTargetIsTheBuildingThenTheRouteThenNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        CharacterSelectionContext tab(c.building, c.route);
+        CharacterSelectionContext tab(f.Root.get(), c.building, c.route);
         if (c.assigned) {
             ASSERT_NE(tab.AssignedCharacter.Get(), nullptr);
             EXPECT_EQ(tab.AssignedCharacter.Get()->Name.Get(), c.assigned);
@@ -119,7 +119,7 @@ TEST_F(CharacterSelection, TheTargetIsTheBuildingThenTheRouteThenNothing) {
 // ---- assign and unassign -------------------------------------------------------------
 
 TEST_F(CharacterSelection, AssignPutsTheCharacterToWorkHereAndRebuildsTheTab) {
-    CharacterSelectionContext tab(Lumberjack(), nullptr);
+    CharacterSelectionContext tab(f.Root.get(), Lumberjack(), nullptr);
     const auto before = tab.Characters[1];
     ASSERT_EQ(before->Name.Get(), "Character003");
     ASSERT_TRUE(tab.InvokeCommand("Characters.1.Assign"));
@@ -145,7 +145,7 @@ TEST_F(CharacterSelection, AssignPutsTheCharacterToWorkHereAndRebuildsTheTab) {
 TEST_F(CharacterSelection, AssigningACharacterOfAnotherBuildingMovesIt) {
     auto& greta = Get("Character001");
     greta.Assign(Hunter(), nullptr);
-    CharacterSelectionContext tab(Lumberjack(), nullptr);
+    CharacterSelectionContext tab(f.Root.get(), Lumberjack(), nullptr);
     auto card = Card(tab, "Character001");
     ASSERT_NE(card, nullptr);
     EXPECT_TRUE(card->IsWorking.Get());
@@ -164,7 +164,7 @@ TEST_F(CharacterSelection, AssigningToARouteDisplacesItsCharacter) {
     auto& greta = Get("Character001");
     auto& tomas = Get("Character002");
     greta.Assign(nullptr, Route());
-    CharacterSelectionContext tab(nullptr, Route());
+    CharacterSelectionContext tab(f.Root.get(), nullptr, Route());
     ASSERT_EQ(tab.AssignedCharacter.Get()->Name.Get(), "Character001");
     Card(tab, "Character002")->Assign();
 
@@ -183,7 +183,7 @@ TEST_F(CharacterSelection, AssigningToARouteDisplacesItsCharacter) {
 TEST_F(CharacterSelection, UnassignDuringARunningAbilityEndsItIntoTheCooldown) {
     auto& greta = Get("Character001");
     greta.Assign(Lumberjack(), nullptr);
-    CharacterSelectionContext tab(Lumberjack(), nullptr);
+    CharacterSelectionContext tab(f.Root.get(), Lumberjack(), nullptr);
     auto assigned = tab.AssignedCharacter.Get();
     ASSERT_TRUE(assigned->CanBoost.Get());
     ASSERT_TRUE(assigned->InvokeCommand("ActivateBoost"));
@@ -208,7 +208,7 @@ TEST_F(CharacterSelection, UnassignDuringARunningAbilityEndsItIntoTheCooldown) {
 }
 
 TEST_F(CharacterSelection, UnassigningACharacterWhoWorksNowhereOnlyTracks) {
-    CharacterSelectionContext tab(Lumberjack(), nullptr);
+    CharacterSelectionContext tab(f.Root.get(), Lumberjack(), nullptr);
     Card(tab, "Character003")->Unassign();
     EXPECT_EQ(Get("Character003").BoostCooldownTimer, 0);
     EXPECT_EQ(Tracked("UnassignedCharacter"), 1);
@@ -219,7 +219,7 @@ TEST_F(CharacterSelection, AbilityOfACharacterInItsCooldownDoesNothing) {
     auto& greta = Get("Character001");
     greta.BoostCooldownTimer = 100;
     greta.Update(0);
-    CharacterSelectionContext tab(Lumberjack(), nullptr);
+    CharacterSelectionContext tab(f.Root.get(), Lumberjack(), nullptr);
     auto card = Card(tab, "Character001");
     EXPECT_FALSE(card->CanBoost.Get());
     card->ActivateBoost();
@@ -232,7 +232,7 @@ TEST_F(CharacterSelection, AbilityOfACharacterInItsCooldownDoesNothing) {
 
 TEST_F(CharacterSelection, CardTextsShowWorkplaceStateAndTheEffectWithItsDuration) {
     Get("Character001").Assign(Lumberjack(), nullptr);
-    CharacterSelectionContext tab(Lumberjack(), nullptr);
+    CharacterSelectionContext tab(f.Root.get(), Lumberjack(), nullptr);
     const auto& greta = *tab.AssignedCharacter.Get();
     EXPECT_EQ(greta.WorksIn.Get(), "Works in: Lumberjack");
     EXPECT_EQ(greta.CurrentState.Get(), "State: <color=#9CC733>Working");
@@ -249,7 +249,7 @@ TEST_F(CharacterSelection, CardTextsShowWorkplaceStateAndTheEffectWithItsDuratio
 TEST_F(CharacterSelection, TheTabsTickShowsTheAbilityRunningDown) {
     auto& greta = Get("Character001");
     greta.Assign(Lumberjack(), nullptr);
-    CharacterSelectionContext tab(Lumberjack(), nullptr);
+    CharacterSelectionContext tab(f.Root.get(), Lumberjack(), nullptr);
     tab.AssignedCharacter.Get()->ActivateBoost();
     f.Frames.Step(1, 0.1f);
     greta.Update(59.9f);  // one minute of the ability gone
@@ -261,7 +261,7 @@ TEST_F(CharacterSelection, TheTabsTickShowsTheAbilityRunningDown) {
 
 TEST_F(CharacterSelection, TutorialHighlightsAndStepsFollowTheFirstCharacter) {
     f.SetTutorialStep(26);
-    CharacterSelectionContext tab(Lumberjack(), nullptr);
+    CharacterSelectionContext tab(f.Root.get(), Lumberjack(), nullptr);
     auto greta = Card(tab, "Character001");
     EXPECT_TRUE(greta->TutorialAssignHighlighted.Get());
     EXPECT_FALSE(greta->TutorialEffectHighlighted.Get());

@@ -61,6 +61,19 @@ public:
     bool IsInTutorial() const override;
     void OnOpenEvent() override { ++EventButtonTaps; }
     std::shared_ptr<qel::display::ShopInventoryHolderContext> RenewShopHolder() override;
+    // No loading indicator, remove-ads state or prestige of its own.
+    pryl::GameContext* FrameworkContext() override { return nullptr; }
+    std::shared_ptr<qel::display::TurnOffAdsContext> RemoveAds() const override { return nullptr; }
+    qel::display::ShopInventoryHolderContext* ShopHolderScreen() const override { return ShopHolder.Get().get(); }
+    qel::display::PrestigeContext* PrestigeScreen() const override { return nullptr; }
+    std::vector<std::shared_ptr<qel::display::WorldContext>> WorldScreens() const override {
+        return {Worlds.begin(), Worlds.end()};
+    }
+    bool ShowsEventWorld() const override { return false; }
+    void OnClosePopups() override {
+        if (PopupsManager) PopupsManager->CloseAllPopups();
+    }
+    void OpenEventInformationPopup() override {}
 
     void Update(float elapsed);
 };

@@ -164,12 +164,12 @@ TEST(ProductInformation, TheCloseButtonClosesOnlyThePopup) {
     EXPECT_EQ(p.f.map.Popups.OpenPopups(), std::vector<std::string>{"BuildingPopup"});
 }
 
-TEST(ProductInformation, WithoutARootGivenItUsesTheGamesRootScreen) {
+TEST(ProductInformation, OverTheGamesRootScreenItFindsTheTargetOnItsActiveWorld) {
     rootfixture::RootFixture f;
     pryl::PopupViewHost::AddPopup(f.Popups, {.Name = ProductInformationContext::PopupName,
                                              .Path = ProductInformationContext::PopupName,
                                              .TickModel = false});
-    const auto popup = std::make_shared<ProductInformationContext>();
+    const auto popup = std::make_shared<ProductInformationContext>(f.Root.get());
     popup->OpenProductPopup("Wood", false, 2, 1, false);
     EXPECT_EQ(f.Popups.PopupContext(ProductInformationContext::PopupName), popup);
     EXPECT_EQ(popup->Path.size(), 3u);

@@ -60,18 +60,18 @@ void ProbeEveryChild(RootFixture& f) {
     auto& root = *f.Root;
     auto* game = f.Game.Game.get();
     root.RunningPromos.Add(std::make_shared<Probe<pryl::UpdatedContext>>("RunningPromos"));
-    auto offline = std::make_shared<Probe<OfflineContext>>("Offline", game, &f.Popups);
+    auto offline = std::make_shared<Probe<OfflineContext>>("Offline", &root, game, &f.Popups);
     root.Offline = offline;
     f.Popups.OpenPopup(OfflineContext::PopupName, offline);
     offline->isOpen = true;
-    root.AchievementStack = std::make_shared<Probe<AchievementStackContext>>("AchievementStack");
+    root.AchievementStack = std::make_shared<Probe<AchievementStackContext>>("AchievementStack", &root);
     root.Tutorial = std::make_shared<Probe<TutorialContext>>("Tutorial", &root);
     root.AchievementOverview = std::make_shared<Probe<AchievementOverviewContext>>("AchievementOverview", &root);
     root.ShopHolder = std::make_shared<Probe<ShopInventoryHolderContext>>("ShopHolder", &root);
-    root.boostContext = std::make_shared<Probe<BoostContext>>("BoostContext");
+    root.boostContext = std::make_shared<Probe<BoostContext>>("BoostContext", &root);
     root.Options = std::make_shared<Probe<pryl::OptionsContext>>("Options", &root, f.Game.Save, "https://example.org/");
     root.DailyReward = std::make_shared<Probe<DailyRewardContext>>("DailyReward", &root);
-    root.Prestige = std::make_shared<Probe<PrestigeContext>>("Prestige");
+    root.Prestige = std::make_shared<Probe<PrestigeContext>>("Prestige", &root);
     root.DiscordPopup =
         std::make_shared<Probe<QelCrossPromoContext>>("DiscordPopup", game, &root, PromotedSites::Brask, nullptr);
     root.KazPopup = std::make_shared<Probe<kaz::KazPopupContext>>(
@@ -100,9 +100,9 @@ TEST(Root, InitBuildsItsChildrenInTheirOrder) {
         "Options",   "AchievementOverview", "AchievementStack", "DebugSpeed",  "BoostContext", "DailyReward",
         "Rating",    "Prestige",            "DiscordPopup",     "KazPopup"};
     EXPECT_EQ(changed, expected);
-    EXPECT_EQ(QelGameContext::Instance(), f.Root.get());
     EXPECT_EQ(f.Root->Offline.Get(), offline) << "the offline popup is kept across Init";
     ASSERT_EQ(f.Root->Worlds.size(), 1u);
+    EXPECT_EQ(&f.Root->Worlds[0]->Root(), static_cast<WorldMapRoot*>(f.Root.get())) << "the new maps reach this root";
     EXPECT_NE(f.Root->Worlds[0], oldWorld);
     EXPECT_EQ(f.Root->ActiveWorld.Get(), f.Root->Worlds[0]);
     EXPECT_FALSE(f.Root->Rating.Get()->RatingAvailable.Get());

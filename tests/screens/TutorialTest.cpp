@@ -374,7 +374,7 @@ TEST(Tutorial, PackResultClosedByAnyPopupThatClosesAllLetsThePlayerGoOn) {
     Jump(f, 23);
     // The inventory row: the tutorial moves on, then the pack is rolled.
     Tutorial(f).NextTutorialStep();
-    InventoryCharacterBundleContext::RollCharacterBundle(TutorialContext::TutorialPack, true, "");
+    InventoryCharacterBundleContext::RollCharacterBundle(f.Root.get(), TutorialContext::TutorialPack, true, "");
     ASSERT_EQ(Step(f), 24);
     ASSERT_TRUE(f.Popups.IsTopPopup(std::string("CharacterBundle")));
     f.OpenGeneric();
@@ -398,7 +398,7 @@ TEST(Tutorial, PackResultClosedByTheBackKeyOrByNameMovesTheTutorialOnToo) {
         RootFixture f;
         pryl::PopupViewHost::AddPopup(f.Popups, {.Name = "CharacterBoxSingle", .Path = "CharacterBoxSingle"});
         Jump(f, 24);
-        f.Popups.OpenPopup("CharacterBoxSingle", std::make_shared<CharacterBundleContext>("icon"));
+        f.Popups.OpenPopup("CharacterBoxSingle", std::make_shared<CharacterBundleContext>("icon", f.Root));
         if (byName) f.Popups.ClosePopup("CharacterBoxSingle");
         else f.Popups.CloseTopPopup();
         EXPECT_EQ(Step(f), 25);

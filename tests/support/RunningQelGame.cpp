@@ -6,6 +6,7 @@
 
 #include "framework/DataManager.h"
 #include "framework/EventManager.h"
+#include "game/screens/QelGameContext.h"
 #include "widgets/PopupViewHost.h"
 
 namespace testsupport {
@@ -24,6 +25,10 @@ bool RunningQelGame::Start() {
 }
 
 pryl::TransactionEngine& RunningQelGame::Data() { return *Main->DataManager(); }
+
+qel::display::QelGameContext* RunningQelGame::Root() const {
+    return Main ? dynamic_cast<qel::display::QelGameContext*>(Main->GameContext().get()) : nullptr;
+}
 
 void RunningQelGame::SetItem(const std::string& item, int amount) {
     const int now = Data().GetItemAmount(item);

@@ -16,6 +16,10 @@
 #include "game/screens/QelMain.h"
 #include "support/StartupHarness.h"
 
+namespace qel::display {
+class QelGameContext;
+}
+
 namespace testsupport {
 
 class RunningQelGame {
@@ -34,6 +38,8 @@ public:
     qel::World& World(const std::string& worldId = "World0") { return *Save().Worlds.At(worldId); }
     // Sets the item to exactly `amount` (experience items start at -100).
     void SetItem(const std::string& item, int amount);
+    // The root screen model the application shows; null before it has one.
+    qel::display::QelGameContext* Root() const;
 
     StartupHarness H;
     qel::QelMain* Main = nullptr;

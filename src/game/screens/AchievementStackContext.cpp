@@ -8,7 +8,7 @@
 
 namespace qel::display {
 
-AchievementStackContext::AchievementStackContext() {
+AchievementStackContext::AchievementStackContext(QelGameContext* root) : root(root) {
     if (auto* game = QelGame::Instance())
         achievementConnection =
             game->OnNewAchievement.Connect([this](const QelGame::AchievementPtr& achievement) { AddToStack(achievement); });
@@ -29,7 +29,6 @@ void AchievementStackContext::Update(float elapsed) {
 
 void AchievementStackContext::OpenOverview() {
     ClearStack();
-    auto* root = QelGameContext::Instance();
     pryl::PopupManager* popups = root ? root->PopupManager() : nullptr;
     if (!popups)
         if (auto* main = pryl::PrylMain<>::Instance()) popups = main->PopupManager();

@@ -17,10 +17,13 @@
 
 namespace qel::display {
 
+class QelGameContext;
+
 class AchievementStackContext : public pryl::UpdatedContext {
 public:
-    // Listens to the current game model, when there is one.
-    AchievementStackContext();
+    // Listens to the current game model, when there is one. root: the root
+    // screen model that owns it (its popups, the overview); may be null.
+    explicit AchievementStackContext(QelGameContext* root = nullptr);
 
     engine::binding::Collection<std::shared_ptr<AchievementStackElementContext>> Achievements{this, "Achievements"};
 
@@ -38,6 +41,7 @@ public:
 
 private:
     std::shared_ptr<AchievementStackContext* const> lifeToken = std::make_shared<AchievementStackContext* const>(this);
+    QelGameContext* root;
     engine::Connection achievementConnection;
 };
 

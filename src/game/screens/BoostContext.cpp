@@ -1,15 +1,14 @@
 #include "game/screens/BoostContext.h"
 
 #include "framework/LocaHelper.h"
-#include "game/screens/QelGameContext.h"
+#include "game/screens/WorldMapRoot.h"
 #include "game/screens/ScreenData.h"
 #include "game/screens/WorldContext.h"
 
 namespace qel::display {
 
 void BoostContext::Update(float) {
-    auto* root = QelGameContext::Instance();
-    const auto world = root ? root->ActiveWorld.Get() : nullptr;
+    const auto* world = root ? root->ActiveWorldScreen() : nullptr;
     if (!world || world->CurrencyId.empty()) {
         PremiumBoostActive = false;
         return;

@@ -10,13 +10,21 @@
 
 namespace qel::display {
 
+class WorldMapRoot;
+
 class BoostContext : public pryl::UpdatedContext {
 public:
     engine::binding::Property<bool> PremiumBoostActive{this, "PremiumBoostActive", false};
     // Keeps its last text when no boost runs.
     engine::binding::Property<std::string> PremiumBoostTime{this, "PremiumBoostTime"};
 
+    // root: the root screen model whose active world counts; may be null.
+    explicit BoostContext(WorldMapRoot* root = nullptr) : root(root) {}
+
     void Update(float elapsed) override;
+
+private:
+    WorldMapRoot* root;
 };
 
 }  // namespace qel::display

@@ -8,7 +8,7 @@
 #include "game/QelGameSave.h"
 #include "game/TutorialEnum.h"
 #include "game/screens/CharacterSelectionContext.h"
-#include "game/screens/QelGameContext.h"
+#include "game/screens/WorldMapRoot.h"
 #include "game/screens/TutorialContext.h"
 
 namespace qel::display {
@@ -18,23 +18,21 @@ namespace {
 constexpr const char* WorkingColor = "<color=#9CC733>";
 constexpr const char* IdleColor = "<color=#FA2227>";
 
-QelGameSave* save() {
-    auto* root = QelGameContext::Instance();
-    QelGame* game = root ? root->Model() : QelGame::Instance();
+QelGameSave* save(WorldMapRoot* root) {
+    QelGame* game = root ? root->GameModel() : QelGame::Instance();
     return game ? game->SaveData().get() : nullptr;
 }
 
-int tutorialStep() {
-    const auto* s = save();
+int tutorialStep(WorldMapRoot* root) {
+    const auto* s = save(root);
     return s ? static_cast<int>(s->TutorialEnumStep) : TutorialContext::FinishedStep;
 }
 
 // Through the tutorial when there is one (it mirrors the save), else the save.
-void setTutorialStep(TutorialEnum step) {
-    auto* root = QelGameContext::Instance();
-    if (const auto& tutorial = root ? root->Tutorial.Get() : nullptr) {
+void setTutorialStep(WorldMapRoot* root, TutorialEnum step) {
+    if (auto* tutorial = root ? root->TutorialScreen() : nullptr) {
         tutorial->SetTutorialStep(step, true);
-    } else if (auto* s = save()) {
+    } else if (auto* s = save(root)) {
         s->TutorialEnumStep = step;
         s->TutorialStep = static_cast<int>(step);
     }
@@ -49,7 +47,7 @@ std::string timeText(double seconds) {
 BuildingCharacterContext::BuildingCharacterContext(const std::string& characterName, Building* targetBuilding,
                                                    TransportRoute* targetRoute,
                                                    CharacterSelectionContext* parentContext)
-    : CharacterBase(characterName, DeferUpdate{}),
+    : CharacterBase(characterName, DeferUpdate{}, parentContext ? parentContext->Root() : nullptr),
       targetBuilding(targetBuilding),
       targetRoute(targetRoute),
       parentContext(parentContext),
@@ -82,7 +80,7 @@ void BuildingCharacterContext::Update(float elapsed) {
     CanBoost = !BoostActive.Get() && !HasCooldown.Get();
 
     const bool tutorialCharacter = c.CharacterId == TutorialCharacter;
-    const int step = tutorialStep();
+    const int step = tutorialStep(Root());
     TutorialAssignHighlighted = tutorialCharacter && step == static_cast<int>(TutorialEnum::FTUE_ASSIGN_CHARACTER2);
     TutorialEffectHighlighted = tutorialCharacter && step == static_cast<int>(TutorialEnum::FTUE_USE_ABILITY);
 }
@@ -91,8 +89,8 @@ void BuildingCharacterContext::CharacterRefresh() { CharacterBase::Update(0); }
 
 void BuildingCharacterContext::Assign() {
     if (!character) return;
-    if (tutorialStep() < TutorialContext::FinishedStep && character->CharacterId == TutorialCharacter)
-        setTutorialStep(TutorialEnum::FTUE_USE_ABILITY);
+    if (tutorialStep(Root()) < TutorialContext::FinishedStep && character->CharacterId == TutorialCharacter)
+        setTutorialStep(Root(), TutorialEnum::FTUE_USE_ABILITY);
     character->Assign(targetBuilding, targetRoute);
     // Rebuilds every card, this one too: nothing of this card is used after it.
     if (parentContext) parentContext->RefreshCharacters();
@@ -106,8 +104,8 @@ void BuildingCharacterContext::Unassign() {
 
 void BuildingCharacterContext::ActivateBoost() {
     if (!character) return;
-    if (tutorialStep() < TutorialContext::FinishedStep && character->CharacterId == TutorialCharacter)
-        setTutorialStep(TutorialEnum::FTUE_ABILITY_EXPLAINATION);
+    if (tutorialStep(Root()) < TutorialContext::FinishedStep && character->CharacterId == TutorialCharacter)
+        setTutorialStep(Root(), TutorialEnum::FTUE_ABILITY_EXPLAINATION);
     character->ActivateBoost();
 }
 

@@ -18,7 +18,7 @@
 #include "game/TutorialEnum.h"
 #include "game/Zone.h"
 #include "game/ZoneManager.h"
-#include "game/screens/QelGameContext.h"
+#include "game/screens/TurnOffAdsContext.h"
 #include "game/screens/QuestContext.h"
 #include "game/screens/TutorialContext.h"
 #include "game/screens/WorldContext.h"
@@ -61,8 +61,9 @@ BuildingContext::BuildingContext(std::string buildingId, ZoneContext* parentCont
 
     if (auto* world = GetWorld()) GlobalSpeedBoost = world->GlobalSpeedBoost.Get();
     if (auto* videos = pryl::VideoRewardManager::Instance()) videos->RegisterVideoReward(*this);
+    auto* root = Root();
     videoLoadingAnimation =
-        std::make_unique<pryl::VideoLoadingAnimationHelper>(QelGameContext::Instance(), *this, Placement());
+        std::make_unique<pryl::VideoLoadingAnimationHelper>(root ? root->FrameworkContext() : nullptr, *this, Placement());
 
     // Both go into the save's timer and the production, so only checked values.
     boostTime = static_cast<float>(
@@ -70,7 +71,7 @@ BuildingContext::BuildingContext(std::string buildingId, ZoneContext* parentCont
     MaxBoostTime = pryl::LocaHelper::AsTimeString(boostTime, true, false, false);
     BoostStrength = GameConfig::CycleBoostStrength();
     OpenBuildingTab();
-    if (auto* root = QelGameContext::Instance()) TurnOffAds = root->TurnOffAds.Get();
+    if (root) TurnOffAds = root->RemoveAds();
 }
 
 BuildingContext::~BuildingContext() = default;
@@ -242,15 +243,15 @@ void BuildingContext::OpenBuildingTab() {
 }
 
 void BuildingContext::OpenCharacterSelectionTab() {
-    CharacterSelection = std::make_shared<CharacterSelectionContext>(ownBuilding.get(), nullptr);
+    CharacterSelection = std::make_shared<CharacterSelectionContext>(Root(), ownBuilding.get(), nullptr);
     CharacterSelectionOpened = true;
     BuildingOpened = false;
 }
 
 void BuildingContext::OnVideo() {
     // The root's state now: a prestige gives the root a new remove-ads model.
-    auto* root = QelGameContext::Instance();
-    const auto& turnOffAds = root ? root->TurnOffAds.Get() : TurnOffAds.Get();
+    auto* root = Root();
+    const auto turnOffAds = root ? root->RemoveAds() : TurnOffAds.Get();
     if (turnOffAds && turnOffAds->Bought.Get()) {
         OnAfterVideo(true);
         return;

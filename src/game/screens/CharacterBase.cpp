@@ -10,7 +10,8 @@
 #include "game/QelGame.h"
 #include "game/QelGameSave.h"
 #include "game/screens/CharacterOverview.h"
-#include "game/screens/QelGameContext.h"
+#include "game/screens/ShopInventoryHolderContext.h"
+#include "game/screens/WorldMapRoot.h"
 
 namespace qel::display {
 
@@ -70,12 +71,14 @@ bool CharacterBase::ListedBefore(const CharacterBase& a, const CharacterBase& b)
 
 std::string CharacterBase::LevelNumber(CharacterLevel level) { return std::to_string(static_cast<int>(level)); }
 
-CharacterBase::CharacterBase(const std::string& characterName) {
+CharacterBase::CharacterBase(const std::string& characterName, WorldMapRoot* root) : root(root) {
     build(characterName);
     Update(0);
 }
 
-CharacterBase::CharacterBase(const std::string& characterName, DeferUpdate) { build(characterName); }
+CharacterBase::CharacterBase(const std::string& characterName, DeferUpdate, WorldMapRoot* root) : root(root) {
+    build(characterName);
+}
 
 CharacterBase::~CharacterBase() = default;
 
@@ -128,8 +131,7 @@ void CharacterBase::LevelUp() {
     if (!character) return;
     character->RankUp();
     Update(0);
-    auto* root = QelGameContext::Instance();
-    const auto& holder = root ? root->ShopHolder.Get() : nullptr;
+    auto* holder = root ? root->ShopHolderScreen() : nullptr;
     if (const auto& overview = holder ? holder->Characters.Get() : nullptr)
         overview->OnCharacterRankedUp(character->CharacterId);
 }

@@ -26,13 +26,16 @@ class Character;
 
 namespace qel::display {
 
+class WorldMapRoot;
+
 class CharacterBase : public pryl::UpdatedContext {
 public:
     static constexpr const char* RingSprite = "UI-Collectibles_Ring";
     static constexpr const char* RingOverlaySprite = "UI-Collectibles_LevelOverlay";
 
     // The card of the first saved character with that id, updated with 0 s.
-    explicit CharacterBase(const std::string& characterName);
+    // root: the root screen model whose shop overview a rank-up re-sorts; may be null.
+    explicit CharacterBase(const std::string& characterName, WorldMapRoot* root = nullptr);
     ~CharacterBase() override;
 
     // ---- bound, in declaration order ------------------------------------------
@@ -81,12 +84,15 @@ protected:
     struct DeferUpdate {};
     // Steps 1 to 3 of the card: the subclass runs its own Update at the end
     // of its constructor.
-    CharacterBase(const std::string& characterName, DeferUpdate);
+    CharacterBase(const std::string& characterName, DeferUpdate, WorldMapRoot* root);
 
     std::shared_ptr<Character> character;
+    WorldMapRoot* Root() const { return root; }
 
 private:
     void build(const std::string& characterName);
+
+    WorldMapRoot* root;
 };
 
 }  // namespace qel::display

@@ -14,9 +14,10 @@
 
 namespace qel::display {
 
-CharacterBundleContext::CharacterBundleContext(std::string productPackImage) {
+CharacterBundleContext::CharacterBundleContext(std::string productPackImage, std::weak_ptr<QelGameContext> rootIn)
+    : root(std::move(rootIn)) {
     ProductPackImage = std::move(productPackImage);
-    auto* root = QelGameContext::Instance();
+    const auto root = this->root.lock();
     if (auto* popups = root ? root->PopupManager() : nullptr)
         popupClosed = popups->PopupClosed.Connect([this](const std::string& popup) { onPopupClosed(popup); });
 }
@@ -25,7 +26,7 @@ void CharacterBundleContext::onPopupClosed(const std::string& popup) {
     if (closed) return;
     if (popup != InventoryCharacterBundleContext::BundlePopup && popup != InventoryCharacterBundleContext::SinglePopup)
         return;
-    auto* root = QelGameContext::Instance();
+    const auto root = this->root.lock();
     auto* popups = root ? root->PopupManager() : nullptr;
     // Only the result this popup showed.
     if (!popups || popups->PopupContext(popup).get() != this) return;
@@ -36,7 +37,7 @@ void CharacterBundleContext::Close() {
     if (closed) return;
     closed = true;
     popupClosed.Disconnect();
-    auto* root = QelGameContext::Instance();
+    const auto root = this->root.lock();
     auto* popups = root ? root->PopupManager() : nullptr;
     if (popups) {
         popups->ClosePopup(InventoryCharacterBundleContext::BundlePopup);

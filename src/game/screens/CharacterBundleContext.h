@@ -23,9 +23,13 @@
 
 namespace qel::display {
 
+class QelGameContext;
+
 class CharacterBundleContext : public pryl::UpdatedContext {
 public:
-    explicit CharacterBundleContext(std::string productPackImage);
+    // root: the root screen model whose popups show the result, held weakly
+    // (the popup may outlive it); empty: nothing to close or refresh.
+    explicit CharacterBundleContext(std::string productPackImage, std::weak_ptr<QelGameContext> root = {});
 
     engine::binding::Collection<std::shared_ptr<CharacterBundleElementContext>> Characters{this, "Characters"};
     engine::binding::Property<std::string> ProductPackImage{this, "ProductPackImage"};
@@ -38,6 +42,7 @@ public:
 private:
     void onPopupClosed(const std::string& popup);
 
+    std::weak_ptr<QelGameContext> root;
     bool closed = false;
     engine::Connection popupClosed;
 };

@@ -7,7 +7,7 @@ namespace qel::display {
 CharacterBundleElementContext::CharacterBundleElementContext(const std::string& characterName, bool isNew,
                                                              bool isDuplicate, bool isRankUp,
                                                              CharacterLevel rolledLevel)
-    : CharacterBase(characterName, DeferUpdate{}) {
+    : CharacterBase(characterName, DeferUpdate{}, nullptr) {
     Level = static_cast<int>(rolledLevel) + 1;
     RingBG = RingSprite + LevelNumber(rolledLevel);
     RingOverlay = RingOverlaySprite + LevelNumber(rolledLevel);

@@ -29,7 +29,8 @@ int itemAmount(const char* item) {
 
 }  // namespace
 
-CharacterOverview::CharacterOverview(QelGameContext* root, const ShopInventoryHolderContext* holder) : holder(holder) {
+CharacterOverview::CharacterOverview(QelGameContext* root, const ShopInventoryHolderContext* holder)
+    : root(root), holder(holder) {
     QelGame* game = root ? root->Model() : QelGame::Instance();
     if (game) saveData = game->SaveData();
     if (root) TurnOffAds = root->TurnOffAds.Get();
@@ -56,7 +57,7 @@ void CharacterOverview::RefreshCharacters() {
     if (saveData)
         for (const auto& [id, character] : saveData->Characters)
             if (character && character->Level != CharacterLevel::LOCKED)
-                Characters.Add(std::make_shared<CharacterBase>(character->CharacterId));
+                Characters.Add(std::make_shared<CharacterBase>(character->CharacterId, root));
     OrderCharacters();
     TotalCharacters = saveData ? static_cast<int>(saveData->Characters.size()) : 0;
     Experience = itemAmount(ExperienceItem);

@@ -87,6 +87,7 @@ public:
     pryl::VideoLoadingAnimationHelper& VideoLoading() { return *videoLoadingAnimation; }
 
 private:
+    QelGameContext* root;
     const ShopInventoryHolderContext* holder;
     std::unique_ptr<pryl::VideoLoadingAnimationHelper> videoLoadingAnimation;
     std::shared_ptr<QelGameSave> saveData;

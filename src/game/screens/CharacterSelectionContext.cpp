@@ -5,12 +5,13 @@
 #include "game/Character.h"
 #include "game/QelGame.h"
 #include "game/QelGameSave.h"
-#include "game/screens/QelGameContext.h"
+#include "game/screens/WorldMapRoot.h"
 
 namespace qel::display {
 
-CharacterSelectionContext::CharacterSelectionContext(Building* building, TransportRoute* transport)
-    : building(building), transport(transport), isBuilding(building != nullptr),
+CharacterSelectionContext::CharacterSelectionContext(WorldMapRoot* root, Building* building, TransportRoute* transport)
+    : root(root),
+      building(building), transport(transport), isBuilding(building != nullptr),
       isTransport(building == nullptr && transport != nullptr) {
     RefreshCharacters();
 }
@@ -22,8 +23,7 @@ void CharacterSelectionContext::RefreshCharacters() {
     CharacterAssignedHere = false;
     AssignedCharacter = nullptr;
 
-    auto* root = QelGameContext::Instance();
-    QelGame* game = root ? root->Model() : QelGame::Instance();
+    QelGame* game = root ? root->GameModel() : QelGame::Instance();
     const auto* save = game ? game->SaveData().get() : nullptr;
     if (!save) return;
 

@@ -31,7 +31,8 @@ class CharacterSelectionContext : public pryl::UpdatedContext {
 public:
     // The building panel passes (its building, nullptr), the transport popup
     // (nullptr, its saved route).
-    CharacterSelectionContext(Building* building, TransportRoute* transport);
+    // root: the root of the map whose panel opens the tab; may be null.
+    CharacterSelectionContext(WorldMapRoot* root, Building* building, TransportRoute* transport);
 
     // ---- bound, in declaration order ------------------------------------------
     engine::binding::Property<bool> CharacterAssignedHere{this, "CharacterAssignedHere", false};
@@ -47,7 +48,10 @@ public:
     Building* TargetBuilding() const { return isBuilding ? building : nullptr; }
     TransportRoute* TargetRoute() const { return isTransport ? transport : nullptr; }
 
+    WorldMapRoot* Root() const { return root; }
+
 private:
+    WorldMapRoot* root;
     Building* building;
     TransportRoute* transport;
     bool isBuilding;

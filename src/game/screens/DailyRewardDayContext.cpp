@@ -115,7 +115,7 @@ void DailyRewardDayContext::ClaimNow() {
     }
     if (!payDay()) return;
     payVip();
-    if (const auto inventory = InventoryContext::OfCurrentHolder()) inventory->RefreshInventory();
+    if (const auto inventory = InventoryContext::OfCurrentHolder(root)) inventory->RefreshInventory();
     pryl::Tracking::TrackEvent(SwitchClaim.Get() ? "DailyRewardSwitchClaimSingle" : "DailyRewardInstantClaim");
     claimAnim();
 }

@@ -3,6 +3,8 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "framework/AppManagers.h"
+#include "framework/PrylMainBase.h"
 #include "game/screens/QelGameContext.h"
 #include "platform/FirebaseManager.h"
 #include "sdk/Services.h"
@@ -11,7 +13,13 @@ namespace qel {
 
 namespace {
 DeepLinkManager* instance = nullptr;
+
+// The root screen model the running application shows; null before it has one.
+display::QelGameContext* applicationRoot() {
+    auto* app = dynamic_cast<pryl::PrylMainBase*>(pryl::App());
+    return app ? dynamic_cast<display::QelGameContext*>(app->GameContext().get()) : nullptr;
 }
+}  // namespace
 
 DeepLinkManager* DeepLinkManager::Instance() { return instance; }
 
@@ -55,12 +63,13 @@ bool DeepLinkManager::OpensEvent(const std::string& url) {
 engine::Routine DeepLinkManager::openWhenReady(std::string url) {
     // Waits for the root, its tutorial, and the tutorial's end. The root may
     // be replaced while waiting (a new game): it is asked for at each step.
+    display::QelGameContext* root = nullptr;
     for (;;) {
-        auto* root = display::QelGameContext::Instance();
+        root = applicationRoot();
         if (root && root->Tutorial.Get() && root->IsTutorialFinished.Get()) break;
         co_await engine::WaitSeconds{StepSeconds};
     }
-    if (OpensEvent(url)) display::QelGameContext::Instance()->OnOpenEvent();
+    if (OpensEvent(url)) root->OnOpenEvent();
 }
 
 }  // namespace qel

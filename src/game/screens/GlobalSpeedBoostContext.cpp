@@ -7,6 +7,7 @@
 #include "engine/Localization.h"
 #include "engine/Log.h"
 #include "engine/Numerics.h"
+#include "framework/AppManagers.h"
 #include "framework/Constants.h"
 #include "framework/GameContext.h"
 #include "framework/LocaHelper.h"
@@ -15,7 +16,7 @@
 #include "game/QelGame.h"
 #include "game/QelGameSave.h"
 #include "game/screens/GlobalSpeedBoostArrowContext.h"
-#include "game/screens/QelGameContext.h"
+#include "game/screens/TurnOffAdsContext.h"
 #include "game/screens/WorldContext.h"
 #include "game/screens/WorldMapRoot.h"
 #include "framework/Tracking.h"
@@ -49,11 +50,6 @@ std::vector<double> readList(const char* key, bool (*good)(double)) {
     return values;
 }
 
-QelGameContext* qelRoot(WorldContext* world) {
-    if (world)
-        if (auto* root = dynamic_cast<QelGameContext*>(&world->Root())) return root;
-    return QelGameContext::Instance();
-}
 
 }  // namespace
 
@@ -65,7 +61,7 @@ GlobalSpeedBoostContext::GlobalSpeedBoostContext(WorldContext* world, QelGameSav
     this->saveData = saveData;
     worldContext = world;
     if (auto* videos = pryl::VideoRewardManager::Instance()) videos->RegisterVideoReward(*this);
-    pryl::GameContext* gameContext = world ? dynamic_cast<pryl::GameContext*>(&world->Root()) : nullptr;
+    pryl::GameContext* gameContext = world ? world->Root().FrameworkContext() : nullptr;
     videoLoadingAnimation = std::make_unique<pryl::VideoLoadingAnimationHelper>(gameContext, *this, VideoPlacement);
 
     globalSpeedBoostFactors = readList(FactorsKey, [](double v) { return std::isfinite(v) && v > 0; });
@@ -86,7 +82,7 @@ GlobalSpeedBoostContext::GlobalSpeedBoostContext(WorldContext* world, QelGameSav
 
     languageConnection = engine::Localization::Instance().LanguageChanged.Connect([this] { SetDescritptionTextTime(); });
     SetDescritptionTextTime();
-    if (auto* root = qelRoot(world)) TurnOffAds = root->TurnOffAds.Get();
+    if (world) TurnOffAds = world->Root().RemoveAds();
 }
 
 GlobalSpeedBoostContext::~GlobalSpeedBoostContext() = default;
@@ -105,8 +101,7 @@ const std::string& GlobalSpeedBoostContext::worldId() const {
 
 pryl::PopupManager* GlobalSpeedBoostContext::popups() const {
     if (worldContext) return worldContext->Root().Popups();
-    auto* root = QelGameContext::Instance();
-    return root ? root->PopupManager() : nullptr;
+    return pryl::AppPopupManager();
 }
 
 void GlobalSpeedBoostContext::SetBoostStep(int value) {
@@ -171,8 +166,8 @@ void GlobalSpeedBoostContext::Update(float elapsed) {
 
 void GlobalSpeedBoostContext::PlayAd() {
     if (!GlobalSpeedBoostAvailable.Get() || !Upgradeable.Get()) return;
-    auto* root = qelRoot(worldContext);
-    const auto& removeAds = root && root->TurnOffAds.Get() ? root->TurnOffAds.Get() : TurnOffAds.Get();
+    auto removeAds = worldContext ? worldContext->Root().RemoveAds() : nullptr;
+    if (!removeAds) removeAds = TurnOffAds.Get();
     if (removeAds && removeAds->Bought.Get()) {
         OnAfterVideo(true);
         return;

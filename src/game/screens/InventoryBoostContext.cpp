@@ -23,7 +23,7 @@ void InventoryBoostContext::OnUse() {
     popups->OpenPopup(UseItemPopupContext::PopupName,
                       std::make_shared<UseItemPopupContext>(
                           popups, Title.Get(), TransactionId, root->Worlds.size() > 1,
-                          [id = TransactionId](bool isEvent) { ShopBoostContext::UseBoost(id, isEvent); }));
+                          [root = root, id = TransactionId](bool isEvent) { ShopBoostContext::UseBoost(root, id, isEvent); }));
 }
 
 }  // namespace qel::display

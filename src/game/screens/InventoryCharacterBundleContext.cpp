@@ -16,14 +16,6 @@
 
 namespace qel::display {
 
-namespace {
-
-void loadingOff() {
-    if (auto* root = QelGameContext::Instance()) root->IsLoading = false;
-}
-
-}  // namespace
-
 InventoryCharacterBundleContext::InventoryCharacterBundleContext(QelGameContext* gameContext,
                                                                  InventoryCategoryContext* categoryContext,
                                                                  const std::string& title, const std::string& icon,
@@ -45,32 +37,35 @@ void InventoryCharacterBundleContext::OnUse() {
         if (save && save->TutorialEnumStep == TutorialEnum::FTUE_OPEN_GUILD_CHEST2)
             if (const auto& tutorial = root->Tutorial.Get()) tutorial->NextTutorialStep();
     }
-    RollCharacterBundle(TransactionId, true, Icon.Get());
+    RollCharacterBundle(root, TransactionId, true, Icon.Get());
     if (categoryToRefresh) categoryToRefresh->Refresh();
 }
 
-void InventoryCharacterBundleContext::RollCharacterBundle(const std::string& transactionId, bool triggerAnim,
-                                                          const std::string& icon) {
+void InventoryCharacterBundleContext::RollCharacterBundle(QelGameContext* root, const std::string& transactionId,
+                                                          bool triggerAnim, const std::string& icon) {
     if (triggerAnim) {
-        RollCharacterBundleShownIn(transactionId, icon, BundlePopup);
+        RollCharacterBundleShownIn(root, transactionId, icon, BundlePopup);
         return;
     }
     // The migration's opening: nothing shown, and the root is left alone.
     CharacterPackRoll::Roll(transactionId, nullptr);
 }
 
-void InventoryCharacterBundleContext::RollCharacterBundleShownIn(const std::string& transactionId,
+void InventoryCharacterBundleContext::RollCharacterBundleShownIn(QelGameContext* root,
+                                                                 const std::string& transactionId,
                                                                  const std::string& icon,
                                                                  const std::string& resultPopup) {
-    CharacterPackRoll::Roll(transactionId, [icon, resultPopup](CharacterPackRoll::Result rolled) {
-        loadingOff();
+    std::weak_ptr<QelGameContext> rootRef;
+    if (root) rootRef = root->weak_from_this();
+    CharacterPackRoll::Roll(transactionId, [rootRef, icon, resultPopup](CharacterPackRoll::Result rolled) {
+        const auto root = rootRef.lock();
+        if (root) root->IsLoading = false;
         if (!rolled) return;
-        auto bundle = std::make_shared<CharacterBundleContext>(icon);
+        auto bundle = std::make_shared<CharacterBundleContext>(icon, rootRef);
         for (const auto& character : *rolled)
             bundle->Characters.Add(std::make_shared<CharacterBundleElementContext>(
                 character.CharacterId, character.IsNew, character.IsDuplicate, character.IsRankUp,
                 character.RolledLevel));
-        auto* root = QelGameContext::Instance();
         if (auto* popups = root ? root->PopupManager() : nullptr) popups->OpenPopup(resultPopup, bundle);
     });
 }

@@ -33,11 +33,14 @@ public:
 
     void OnUse() override;
 
-    static void RollCharacterBundle(const std::string& transactionId, bool triggerAnim, const std::string& icon);
+    // root: the root screen model that shows the result (held weakly: the
+    // roll may answer later); may be null.
+    static void RollCharacterBundle(QelGameContext* root, const std::string& transactionId, bool triggerAnim,
+                                    const std::string& icon);
     // The same roll, animated, with the result shown in resultPopup (the
     // shop's free video pack shows "CharacterBoxSingle").
-    static void RollCharacterBundleShownIn(const std::string& transactionId, const std::string& icon,
-                                           const std::string& resultPopup);
+    static void RollCharacterBundleShownIn(QelGameContext* root, const std::string& transactionId,
+                                           const std::string& icon, const std::string& resultPopup);
 
 private:
     QelGameContext* root;

@@ -29,8 +29,7 @@ InventoryContext::InventoryContext(QelGameContext* gameContext) : pryl::Inventor
         itemAdded = data->OnInventoryItemAdded.Connect([this](const pryl::InventoryItem&) { RefreshInventory(); });
 }
 
-std::shared_ptr<InventoryContext> InventoryContext::OfCurrentHolder() {
-    auto* root = QelGameContext::Instance();
+std::shared_ptr<InventoryContext> InventoryContext::OfCurrentHolder(const QelGameContext* root) {
     const auto& holder = root ? root->ShopHolder.Get() : nullptr;
     return holder ? holder->Inventory.Get() : nullptr;
 }

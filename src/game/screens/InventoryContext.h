@@ -33,7 +33,7 @@ public:
                                                                                                   "CharacterBundles"};
 
     // The inventory of the root's current shop holder, or null.
-    static std::shared_ptr<InventoryContext> OfCurrentHolder();
+    static std::shared_ptr<InventoryContext> OfCurrentHolder(const QelGameContext* root);
 
     void RefreshInventory();
     void Update(float elapsed);

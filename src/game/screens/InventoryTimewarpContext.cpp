@@ -23,7 +23,7 @@ void InventoryTimewarpContext::OnUse() {
     popups->OpenPopup(UseItemPopupContext::PopupName,
                       std::make_shared<UseItemPopupContext>(
                           popups, Title.Get(), TransactionId, false,
-                          [id = TransactionId](bool) { ShopTimewarpContext::UseTimewarp(id); }));
+                          [root = root, id = TransactionId](bool) { ShopTimewarpContext::UseTimewarp(root, id); }));
 }
 
 void InventoryTimewarpContext::Update(float elapsed) {

@@ -16,9 +16,8 @@
 
 namespace qel::display {
 
-OfflineContext::OfflineContext(QelGame* game, pryl::PopupManager* popupManager)
-    : game(game), popupManager(popupManager) {
-    auto* root = QelGameContext::Instance();
+OfflineContext::OfflineContext(QelGameContext* root, QelGame* game, pryl::PopupManager* popupManager)
+    : root(root), game(game), popupManager(popupManager) {
     videoLoadingAnimation = std::make_unique<pryl::VideoLoadingAnimationHelper>(root, *this, VideoPlacement);
     if (auto* videos = pryl::VideoRewardManager::Instance()) videos->RegisterVideoReward(*this);
     if (root) TurnOffAds = root->TurnOffAds.Get();
@@ -35,14 +34,13 @@ int OfflineContext::x3Cost() const {
 }
 
 void OfflineContext::CheckForX3Availability() {
-    auto* root = QelGameContext::Instance();
     X3Available = x3Unlocked && root && root->IsTutorialFinished.Get();
 }
 
 void OfflineContext::followRemoveAds() {
     // A prestige gives the root a new remove-ads state; a purchase made after
     // it must make x2 free here too.
-    if (auto* root = QelGameContext::Instance(); root && root->TurnOffAds.Get()) TurnOffAds = root->TurnOffAds.Get();
+    if (root && root->TurnOffAds.Get()) TurnOffAds = root->TurnOffAds.Get();
 }
 
 void OfflineContext::Update(float elapsed) {
@@ -110,7 +108,7 @@ void OfflineContext::OnTripleIncome() {
     const int cost = x3Cost();
     const int owned = ItemAmount("Premium");
     if (owned < cost) {
-        if (auto* root = QelGameContext::Instance()) root->ToggleIapShop("Premium", cost);
+        if (root) root->ToggleIapShop("Premium", cost);
         return;
     }
     if (!data->ExecuteTransaction(X3TransactionId, true, true, 1)) {

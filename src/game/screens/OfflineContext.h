@@ -41,6 +41,8 @@ class QelGame;
 
 namespace qel::display {
 
+class QelGameContext;
+
 class OfflineContext : public pryl::UpdatedContext, public pryl::VideoReward {
 public:
     static constexpr const char* PopupName = "OfflinePopup";
@@ -50,7 +52,8 @@ public:
 
     // After the root's Init: it takes the root's TurnOffAds and registers
     // the x2 video offer.
-    OfflineContext(QelGame* game, pryl::PopupManager* popupManager);
+    // root: the root screen model that owns the popup; may be null.
+    OfflineContext(QelGameContext* root, QelGame* game, pryl::PopupManager* popupManager);
 
     engine::binding::Property<std::string> ElapsedTime{this, "ElapsedTime"};
     engine::binding::Collection<std::shared_ptr<ResourceContext>> Income{this, "Income"};
@@ -90,6 +93,7 @@ private:
     void stopWaitingForVideo();
     int x3Cost() const;
 
+    QelGameContext* root;
     QelGame* game;
     pryl::PopupManager* popupManager;
     std::unique_ptr<pryl::VideoLoadingAnimationHelper> videoLoadingAnimation;

@@ -14,15 +14,13 @@
 #include "game/QelGame.h"
 #include "game/QelGameSave.h"
 #include "game/TutorialEnum.h"
-#include "game/screens/QelGameContext.h"
+#include "game/screens/WorldMapRoot.h"
 #include "game/screens/WorldContext.h"
 #include "framework/Tracking.h"
 
 namespace qel::display {
 
 namespace {
-
-QelGameContext* root() { return QelGameContext::Instance(); }
 
 PrestigeManager* prestigeManager() {
     auto* game = QelGame::Instance();
@@ -37,7 +35,7 @@ std::shared_ptr<QelGameSave> gameSave() {
 }  // namespace
 
 pryl::PopupManager* PrestigeContext::popups() const {
-    if (auto* r = root()) return r->PopupManager();
+    if (root && root->Popups()) return root->Popups();
     auto* app = pryl::PrylMain<>::Instance();
     return app ? app->PopupManager() : nullptr;
 }
@@ -76,9 +74,8 @@ void PrestigeContext::refresh() {
     CanPrestige = manager->CanPrestige();
     PrestigeMoneyBonus = PrestigeManager::GetPrestigeMoney(NewMultiplier.Get());
 
-    auto* r = root();
-    const bool tutorialDone = r ? !r->IsInTutorial() : save->TutorialEnumStep == TutorialEnum::FTUE_FINISHED;
-    const auto world = r ? r->ActiveWorld.Get() : nullptr;
+    const bool tutorialDone = root ? !root->IsInTutorial() : save->TutorialEnumStep == TutorialEnum::FTUE_FINISHED;
+    const auto* world = root ? root->ActiveWorldScreen() : nullptr;
     const bool inEventWorld = world && world->IsEventWorld.Get();
     IsUnlocked = CanPrestige.Get() && tutorialDone && !inEventWorld;
 }

@@ -34,6 +34,8 @@ class PopupManager;
 
 namespace qel::display {
 
+class WorldMapRoot;
+
 class PrestigeContext : public pryl::UpdatedContext, public std::enable_shared_from_this<PrestigeContext> {
 public:
     static constexpr const char* PopupName = "Prestige";
@@ -45,7 +47,8 @@ public:
     static constexpr float FadeHoldTime = 0.1f;
     static constexpr float FadeInTime = 1.5f;
 
-    PrestigeContext() = default;
+    // root: the root screen model that owns it; may be null.
+    explicit PrestigeContext(WorldMapRoot* root = nullptr) : root(root) {}
 
     engine::binding::Property<double> CurrentMultiplier{this, "CurrentMultiplier", 1.0};
     engine::binding::Property<double> NewMultiplier{this, "NewMultiplier", 1.0};
@@ -77,6 +80,8 @@ private:
     void reset();
     void finish(bool reset);
     pryl::PopupManager* popups() const;
+
+    WorldMapRoot* root;
 
     // The manager took the reset of the running sequence.
     bool resetDone = false;

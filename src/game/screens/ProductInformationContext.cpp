@@ -8,7 +8,6 @@
 #include "game/QelGame.h"
 #include "game/UnlockManager.h"
 #include "game/screens/ContinentContext.h"
-#include "game/screens/QelGameContext.h"
 #include "game/screens/RegionContext.h"
 #include "game/screens/WorldContext.h"
 #include "game/screens/WorldMapRoot.h"
@@ -17,13 +16,8 @@
 
 namespace qel::display {
 
-WorldMapRoot* ProductInformationContext::mapRoot() const {
-    if (root) return root;
-    return QelGameContext::Instance();
-}
-
 pryl::PopupManager* ProductInformationContext::popups() const {
-    if (auto* r = mapRoot(); r && r->Popups()) return r->Popups();
+    if (auto* r = root; r && r->Popups()) return r->Popups();
     auto* app = pryl::PrylMain<>::Instance();
     return app ? app->PopupManager() : nullptr;
 }
@@ -57,7 +51,7 @@ void ProductInformationContext::BuildPath() {
     targetZoneName.clear();
     targetZone.reset();
 
-    auto* r = mapRoot();
+    auto* r = root;
     auto* game = r && r->GameModel() ? r->GameModel() : QelGame::Instance();
     auto* unlocks = game ? game->UnlockManager() : nullptr;
     if (!unlocks || ProductId.Get().empty()) return;
@@ -84,7 +78,7 @@ void ProductInformationContext::BuildPath() {
 }
 
 void ProductInformationContext::findTargetZone() {
-    auto* r = mapRoot();
+    auto* r = root;
     auto* world = r ? r->ActiveWorldScreen() : nullptr;
     if (!world || targetZoneName.empty()) return;
     if (auto zone = world->FindZone(targetZoneName)) targetZone = zone;

@@ -11,9 +11,9 @@
 // (continents with several regions too) and held weakly, so a zone of a world
 // map the root has since dropped is not opened.
 //
-// The root is the one of the world map whose panel made the model, or, when
-// none is given, the game's root screen model of the moment. The root owns the
-// world maps and their panels and outlives the popups they open.
+// The root is the one of the world map whose panel made the model; without
+// one the popup opens on the application's popups and finds no target. The
+// root owns the world maps and their panels and outlives the popups they open.
 // Held by std::shared_ptr: the popup shows the model itself.
 #include <memory>
 #include <string>
@@ -74,7 +74,6 @@ public:
     std::shared_ptr<ZoneContext> TargetZone() const { return targetZone.lock(); }
 
 private:
-    WorldMapRoot* mapRoot() const;
     pryl::PopupManager* popups() const;
     void findTargetZone();
 

@@ -39,8 +39,6 @@ namespace qel::display {
 
 namespace {
 
-QelGameContext* instance = nullptr;
-
 constexpr const char* NotificationModeKey = "UseNotification";
 constexpr const char* DailyRewardResetItem = "DailyRewardReset";
 constexpr const char* SmallIcon = "default_small";
@@ -70,13 +68,11 @@ std::vector<std::shared_ptr<pryl::TransactionDefinition::TransactionResult>> res
 }  // namespace
 
 QelGameContext::QelGameContext(QelGame& game) : model(&game) {
-    instance = this;
     Init();
     // After Init: the offline popup keeps the remove-ads state Init made.
-    Offline = std::make_shared<OfflineContext>(model, PopupManager());
-    prestigeConnection = game.OnPrestigeReset.Connect([this] {
-        if (instance == this) reopenFirstZone();
-    });
+    Offline = std::make_shared<OfflineContext>(this, model, PopupManager());
+    // A scoped connection: a dropped root reopens nothing.
+    prestigeConnection = game.OnPrestigeReset.Connect([this] { reopenFirstZone(); });
 }
 
 void QelGameContext::reopenFirstZone() {
@@ -95,17 +91,14 @@ QelGameContext::~QelGameContext() {
     // The worlds and their fades go before the root they call.
     ActiveWorld = nullptr;
     Worlds.Clear();
-    if (instance == this) instance = nullptr;
 }
-
-QelGameContext* QelGameContext::Instance() { return instance; }
 
 // ---- building ------------------------------------------------------------------------
 
 void QelGameContext::Init() {
     SetPopupManager(model->PopupManager());
     Tutorial = std::make_shared<TutorialContext>(this);
-    TurnOffAds = std::make_shared<TurnOffAdsContext>();
+    TurnOffAds = std::make_shared<TurnOffAdsContext>(this);
 
     // The old maps go only once the new ones are in place, so nothing that
     // still refers to them (a breadcrumb, an open popup) sees them vanish
@@ -123,13 +116,13 @@ void QelGameContext::Init() {
     replaceShopHolder();
     Options = std::make_shared<pryl::OptionsContext>(this, model->SaveData(), BaseWebsiteUrl);
     AchievementOverview = std::make_shared<AchievementOverviewContext>(this);
-    AchievementStack = std::make_shared<AchievementStackContext>();
+    AchievementStack = std::make_shared<AchievementStackContext>(this);
     DebugSpeed = std::make_shared<DebugSpeedContext>();
-    boostContext = std::make_shared<display::BoostContext>();
+    boostContext = std::make_shared<display::BoostContext>(this);
     DailyReward = std::make_shared<DailyRewardContext>(this);
     Rating = std::make_shared<pryl::RatingContext>(PopupManager(), nullptr);
     Rating.Get()->RatingAvailable = false;
-    Prestige = std::make_shared<PrestigeContext>();
+    Prestige = std::make_shared<PrestigeContext>(this);
     DiscordPopup = std::make_shared<QelCrossPromoContext>(model, this, PromotedSites::Brask,
                                                           [this](bool available) { DiscordPopupAvailable = available; });
     createKazPopupContextInstance();

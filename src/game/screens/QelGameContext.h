@@ -2,7 +2,7 @@
 // The root screen model of the running game: the one context the game
 // scene's holder is bound to. Every game screen is reached from it by a bound
 // path (the active world's open region, the offline popup, ...), and every
-// game screen model that needs the root reaches it through Instance().
+// game screen model that needs the root is handed it when it is made.
 //
 // It owns the world maps and every root-level popup model, builds them in a
 // fixed order (Init: the tutorial and the remove-ads state first, which the
@@ -28,8 +28,10 @@
 // - Every subscription is a scoped connection of this root: a discarded root
 //   hears nothing more.
 //
-// Instance() names the root made last; it is set before Init builds the
-// children. Main thread only.
+// Every screen it builds gets it at creation (as WorldMapRoot, or as itself
+// for its own popups and the shop holder); an answer that comes later (a
+// purchase, a pack roll) holds it weakly. Held by std::shared_ptr. Main
+// thread only.
 #include <memory>
 #include <string>
 
@@ -69,7 +71,9 @@ class QelGame;
 
 namespace qel::display {
 
-class QelGameContext : public pryl::GameContext, public WorldMapRoot {
+class QelGameContext : public pryl::GameContext,
+                       public WorldMapRoot,
+                       public std::enable_shared_from_this<QelGameContext> {
 public:
     // The web site the options popup links to.
     static inline const std::string BaseWebsiteUrl = "https://www.tembric.com/";
@@ -85,7 +89,6 @@ public:
     QelGameContext(const QelGameContext&) = delete;
     QelGameContext& operator=(const QelGameContext&) = delete;
 
-    static QelGameContext* Instance();
     QelGame* Model() const { return model; }
     void SetModel(QelGame* game) { model = game; }
 
@@ -161,9 +164,9 @@ public:
     // A box that cannot be built (a premium pack missing) is logged and
     // nothing opens.
     void ToggleIapShop(const std::string& type, int amount);
-    void OnClosePopups();
+    void OnClosePopups() override;
     void OpenKazVip();
-    void OpenEventInformationPopup();
+    void OpenEventInformationPopup() override;
     void OpenAchievements();
     void ShowOptionsPopup();
 
@@ -178,6 +181,14 @@ public:
     // The event button.
     void OnOpenEvent() override;
     std::shared_ptr<ShopInventoryHolderContext> RenewShopHolder() override;
+    pryl::GameContext* FrameworkContext() override { return this; }
+    std::shared_ptr<TurnOffAdsContext> RemoveAds() const override { return TurnOffAds.Get(); }
+    ShopInventoryHolderContext* ShopHolderScreen() const override { return ShopHolder.Get().get(); }
+    PrestigeContext* PrestigeScreen() const override { return Prestige.Get().get(); }
+    std::vector<std::shared_ptr<WorldContext>> WorldScreens() const override {
+        return {Worlds.begin(), Worlds.end()};
+    }
+    bool ShowsEventWorld() const override { return IsInEvent.Get(); }
 
 private:
     // Discards the holder there is and makes a new one.

@@ -15,7 +15,7 @@
 #include "game/UnlockManager.h"
 #include "game/screens/ContinentContext.h"
 #include "game/screens/PrestigeContext.h"
-#include "game/screens/QelGameContext.h"
+#include "game/screens/WorldMapRoot.h"
 #include "game/screens/RegionContext.h"
 #include "game/screens/TutorialContext.h"
 #include "game/screens/WorldContext.h"
@@ -32,8 +32,6 @@ constexpr int TownStep = static_cast<int>(TutorialEnum::FTUE_TOWN_UNLOCK);      
 constexpr const char* TownUnlock = "Town1";
 
 // The root screen model of the running game, when it drives this world.
-QelGameContext* root() { return QelGameContext::Instance(); }
-
 template <class Table>
 const auto* findIn(const Table& perWorld, const std::string& worldId, const std::string& id) {
     const auto* table = perWorld.Find(worldId);
@@ -42,7 +40,8 @@ const auto* findIn(const Table& perWorld, const std::string& worldId, const std:
 
 }  // namespace
 
-QuestContext::QuestContext(UnlockManager*, std::string worldId) : worldId(std::move(worldId)) {
+QuestContext::QuestContext(WorldMapRoot* root, UnlockManager*, std::string worldId)
+    : root(root), worldId(std::move(worldId)) {
     // The map marks the buildings of the quest product before the bar is
     // first ticked (the bar only shows from tutorial step 7).
     if (auto* manager = unlocks()) {
@@ -63,32 +62,31 @@ UnlockManager* QuestContext::unlocks() const {
 }
 
 pryl::PopupManager* QuestContext::popups() const {
-    if (auto* r = root()) return r->PopupManager();
+    if (root) return root->Popups();
     auto* app = pryl::PrylMain<>::Instance();
     return app ? app->PopupManager() : nullptr;
 }
 
 int QuestContext::tutorialStep() const {
-    if (auto* r = root(); r && r->Tutorial.Get()) return static_cast<int>(r->Tutorial.Get()->TutorialStep);
+    if (auto* tutorial = root ? root->TutorialScreen() : nullptr) return static_cast<int>(tutorial->TutorialStep);
     auto* game = QelGame::Instance();
     if (const auto& save = game ? game->SaveData() : nullptr) return static_cast<int>(save->TutorialEnumStep);
     return TutorialContext::FinishedStep;
 }
 
 bool QuestContext::tutorialPanelDisplayed() const {
-    auto* r = root();
-    return r && r->Tutorial.Get() && r->Tutorial.Get()->TutorialDisplayed.Get();
+    auto* tutorial = root ? root->TutorialScreen() : nullptr;
+    return tutorial && tutorial->TutorialDisplayed.Get();
 }
 
 bool QuestContext::inTutorial() const {
-    if (auto* r = root()) return r->IsInTutorial();
+    if (root) return root->IsInTutorial();
     return tutorialStep() != TutorialContext::FinishedStep;
 }
 
 bool QuestContext::isEventWorld() const {
     if (const auto* world = Definitions::WORLDS.Find(worldId)) return world->IsEventWorld;
-    auto* r = root();
-    return r && r->IsInEvent.Get();
+    return root && root->ShowsEventWorld();
 }
 
 // ---- the tick ------------------------------------------------------------------------
@@ -184,16 +182,15 @@ void QuestContext::OnClaim() {
     def = manager->GetCurrentUnlockStepDefinition(worldId);
     productId = def.Product;
 
-    auto* r = root();
-    if (r) {
+    if (auto* r = root) {
         const std::optional<std::string> newItem = unlockId.empty() ? std::nullopt : std::optional(unlockId);
         // Copies: a refresh must not change the list being walked.
-        const std::vector<std::shared_ptr<WorldContext>> worlds(r->Worlds.begin(), r->Worlds.end());
+        const std::vector<std::shared_ptr<WorldContext>> worlds = r->WorldScreens();
         for (const auto& world : worlds) world->SetIsNewUpdate(newItem);
         for (const auto& world : worlds) world->ForceUpdateAll();
 
         const int step = tutorialStep();
-        if (const auto& tutorial = r->Tutorial.Get();
+        if (auto* tutorial = r->TutorialScreen();
             tutorial && (step == HunterStep || (step == TownStep && claimedName == TownUnlock)))
             tutorial->NextTutorialStep();
         r->OnClosePopups();
@@ -208,10 +205,9 @@ void QuestContext::OpenQuestPopup() {
     const bool lastStep =
         IsLastStep.Get() || (manager && manager->GetCurrentUnlockStepDefinition(worldId).IsLastStep);
     if (lastStep) {
-        auto* r = root();
-        if (!r) return;
-        if (isEventWorld()) r->OpenEventInformationPopup();
-        else if (const auto& prestige = r->Prestige.Get()) prestige->OnOpen();
+        if (!root) return;
+        if (isEventWorld()) root->OpenEventInformationPopup();
+        else if (auto* prestige = root->PrestigeScreen()) prestige->OnOpen();
         return;
     }
 
@@ -219,8 +215,7 @@ void QuestContext::OpenQuestPopup() {
     if (auto self = weak_from_this().lock(); popupManager && self) popupManager->OpenPopup(InformationPopupName, self);
     BuildPath();
 
-    auto* r = root();
-    const auto world = r ? r->ActiveWorld.Get() : nullptr;
+    auto* world = root ? root->ActiveWorldScreen() : nullptr;
     if (!world || targetZoneName.empty()) return;
     if (auto zone = world->FindZone(targetZoneName)) targetZone = zone;
 }
@@ -231,8 +226,7 @@ void QuestContext::BuildPath() {
     if (!manager || productId.Get().empty()) return;
     const auto path = manager->GetPathForProduct(productId.Get(), false);
 
-    auto* r = root();
-    const auto activeWorld = r ? r->ActiveWorld.Get() : nullptr;
+    const auto* activeWorld = root ? root->ActiveWorldScreen() : nullptr;
     const std::string& zoneWorld = activeWorld ? activeWorld->WorldId.Get() : worldId;
     for (std::size_t i = 0; i < path.size(); ++i) {
         const std::string& id = path[i];

@@ -24,8 +24,8 @@
 //   weakly: a zone of a world map the root has since dropped is not opened.
 //
 // Made by its world map (WorldContext), which ticks it while the bar shows.
-// Reaches the root screen model through QelGameContext::Instance(): popups,
-// tutorial, the world maps, the prestige model. Held by std::shared_ptr.
+// Reaches the root screen model its world hands it: popups, tutorial, the
+// world maps, the prestige model. Held by std::shared_ptr.
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,7 +47,7 @@ class UnlockManager;
 
 namespace qel::display {
 
-class QelGameContext;
+class WorldMapRoot;
 class ZoneContext;
 
 class QuestContext : public pryl::UpdatedContext, public std::enable_shared_from_this<QuestContext> {
@@ -61,7 +61,8 @@ public:
     static constexpr const char* MainWorld = "World0";
 
     // The unlock manager argument is not kept (see above).
-    QuestContext(UnlockManager* unlockManager, std::string worldId);
+    // root: the root of the world map that makes it; may be null.
+    QuestContext(WorldMapRoot* root, UnlockManager* unlockManager, std::string worldId);
 
     engine::binding::Property<bool> IsLastStep{this, "IsLastStep", false};
     engine::binding::Property<bool> IsMoneyReward{this, "IsMoneyReward", false};
@@ -125,6 +126,7 @@ private:
     bool isEventWorld() const;
     void rewardTexts();
 
+    WorldMapRoot* root;
     std::string worldId;
     UnlockStepDefinition def;
     std::string unlockId;

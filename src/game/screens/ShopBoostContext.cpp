@@ -19,8 +19,8 @@ namespace {
 // The network ranks a VIP boost's buyers from 2.
 constexpr int VipBoostRank = 2;
 
-void refreshBoosts() {
-    if (const auto inventory = InventoryContext::OfCurrentHolder()) inventory->Boosts.Get()->Refresh();
+void refreshBoosts(const QelGameContext* root) {
+    if (const auto inventory = InventoryContext::OfCurrentHolder(root)) inventory->Boosts.Get()->Refresh();
 }
 
 }  // namespace
@@ -59,11 +59,10 @@ void ShopBoostContext::OpenKazVip() {
 
 bool ShopBoostContext::offersEventWorld() const { return root && root->Worlds.size() > 1; }
 
-void ShopBoostContext::refreshInventory() { refreshBoosts(); }
+void ShopBoostContext::refreshInventory() { refreshBoosts(root); }
 
-void ShopBoostContext::UseBoost(const std::string& boostId, bool isEvent) {
+void ShopBoostContext::UseBoost(QelGameContext* root, const std::string& boostId, bool isEvent) {
     auto* data = LoadedTransactions();
-    auto* root = QelGameContext::Instance();
     QelGame* game = root ? root->Model() : QelGame::Instance();
     if (!data || !game) return;
     auto* events = game->EventManager();
@@ -77,7 +76,7 @@ void ShopBoostContext::UseBoost(const std::string& boostId, bool isEvent) {
         data->ExecuteTransaction(boostId, false, true, 1);
     }
     game->Simulate();
-    refreshBoosts();
+    refreshBoosts(root);
 }
 
 }  // namespace qel::display

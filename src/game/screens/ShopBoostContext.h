@@ -31,11 +31,11 @@ public:
     bool IsVipRow() const { return IsVip.Get(); }
 
     static std::string EventVariantOf(const std::string& boostId);
-    static void UseBoost(const std::string& boostId, bool isEvent);
+    static void UseBoost(QelGameContext* root, const std::string& boostId, bool isEvent);
 
 protected:
     bool offersEventWorld() const override;
-    void use(bool isEvent) override { UseBoost(TransactionId, isEvent); }
+    void use(bool isEvent) override { UseBoost(root, TransactionId, isEvent); }
     void refreshInventory() override;
     bool mayBuy() const override;
     void whenLocked() override { OpenKazVip(); }

@@ -17,8 +17,8 @@ namespace qel::display {
 
 namespace {
 
-void refreshTimewarps() {
-    if (const auto inventory = InventoryContext::OfCurrentHolder()) inventory->Timewarps.Get()->Refresh();
+void refreshTimewarps(const QelGameContext* root) {
+    if (const auto inventory = InventoryContext::OfCurrentHolder(root)) inventory->Timewarps.Get()->Refresh();
 }
 
 }  // namespace
@@ -72,11 +72,10 @@ void ShopTimewarpContext::UpdateRow(QelGameContext* root, float seconds, float e
 
 void ShopTimewarpContext::Update(float elapsed) { UpdateRow(root, seconds, elapsed, Header, TimeString); }
 
-void ShopTimewarpContext::refreshInventory() { refreshTimewarps(); }
+void ShopTimewarpContext::refreshInventory() { refreshTimewarps(root); }
 
-void ShopTimewarpContext::UseTimewarp(const std::string& timewarpId) {
+void ShopTimewarpContext::UseTimewarp(QelGameContext* root, const std::string& timewarpId) {
     auto* data = LoadedTransactions();
-    auto* root = QelGameContext::Instance();
     QelGame* game = root ? root->Model() : QelGame::Instance();
     if (data && game && data->ContainsTransactionDefinition(timewarpId)) {
         const float length = LengthOf(timewarpId);
@@ -84,7 +83,7 @@ void ShopTimewarpContext::UseTimewarp(const std::string& timewarpId) {
         if (data->ExecuteTransaction(timewarpId, false, true, 1) && length > 0)
             game->Update(length, false, false, QelGame::TimewarpType::MainGame);
     }
-    refreshTimewarps();
+    refreshTimewarps(root);
 }
 
 }  // namespace qel::display

@@ -39,11 +39,11 @@ public:
     // The row tick shared with the inventory's rows.
     static void UpdateRow(QelGameContext* root, float seconds, float elapsed, engine::binding::Property<std::string>& header,
                           engine::binding::Property<std::string>& timeString);
-    static void UseTimewarp(const std::string& timewarpId);
+    static void UseTimewarp(QelGameContext* root, const std::string& timewarpId);
 
 protected:
     bool offersEventWorld() const override { return false; }
-    void use(bool) override { UseTimewarp(TransactionId); }
+    void use(bool) override { UseTimewarp(root, TransactionId); }
     void refreshInventory() override;
 
 private:

@@ -20,8 +20,7 @@ pryl::PlatformManager* platform() {
     return app ? app->PlatformManager() : nullptr;
 }
 
-void openGeneric(const char* title, const char* text) {
-    auto* root = QelGameContext::Instance();
+void openGeneric(QelGameContext* root, const char* title, const char* text) {
     auto* popups = root ? root->PopupManager() : nullptr;
     if (popups)
         popups->OpenPopup(pryl::GenericPopupContext::PopupName,
@@ -51,21 +50,23 @@ void ShopTurnOffAdsContext::OnBuy() {
     pryl::Tracking::TrackEvent("Clicked_IAP", parameters);
     auto* p = platform();
     if (!p || !p->GetPurchaseProviderInitialized()) {
-        openGeneric("No Internet", "NoInternetPopupText");
+        openGeneric(gameContext, "No Internet", "NoInternetPopupText");
         return;
     }
     if (gameContext) gameContext->IsLoading = true;
     std::weak_ptr<TurnOffAdsContext> state = TurnOffAds.Get();
+    // The answer may come after this row, or the root, is gone.
+    std::weak_ptr<QelGameContext> rootRef;
+    if (gameContext) rootRef = gameContext->weak_from_this();
     p->Purchase(TurnOffAdsContext::TransactionId,
-                [state](bool purchaseSuccess, bool validationSuccess, const std::optional<std::string>&) {
-                    // The root that is current now: a re-initialised one
-                    // shows the answer.
-                    if (auto* root = QelGameContext::Instance()) root->IsLoading = false;
+                [state, rootRef](bool purchaseSuccess, bool validationSuccess, const std::optional<std::string>&) {
+                    // The root as it is now: a re-initialised one shows the answer.
+                    const auto root = rootRef.lock();
+                    if (root) root->IsLoading = false;
                     if (!purchaseSuccess && !validationSuccess) return;
-                    openGeneric("TurnOffAdsTitle", "TurnOffAdsConfirmation");
+                    openGeneric(root.get(), "TurnOffAdsTitle", "TurnOffAdsConfirmation");
                     if (const auto ads = state.lock()) ads->Bought = true;
-                    if (auto* root = QelGameContext::Instance(); root && root->TurnOffAds.Get())
-                        root->TurnOffAds.Get()->Bought = true;
+                    if (root && root->TurnOffAds.Get()) root->TurnOffAds.Get()->Bought = true;
                     pryl::Tracking::TrackEvent("TurnOffAdsItemBought");
                 });
 }

@@ -46,8 +46,8 @@ void ShopVideoCharacterContext::OnVideo() {
 
 void ShopVideoCharacterContext::OnAfterVideo(bool success) {
     if (!success) return;
-    if (auto* root = QelGameContext::Instance()) root->IsLoading = true;
-    InventoryCharacterBundleContext::RollCharacterBundleShownIn(PackId, ResultImage,
+    if (gameContext) gameContext->IsLoading = true;
+    InventoryCharacterBundleContext::RollCharacterBundleShownIn(gameContext, PackId, ResultImage,
                                                                InventoryCharacterBundleContext::SinglePopup);
 }
 

@@ -88,7 +88,7 @@ void TransportContext::OpenCharacterSelectionTab() {
         openLocked("GenericFeatureLockedText");
         return;
     }
-    CharacterSelection = std::make_shared<CharacterSelectionContext>(nullptr, route->SaveRoute.get());
+    CharacterSelection = std::make_shared<CharacterSelectionContext>(RootOf(parentContext), nullptr, route->SaveRoute.get());
     showTab(false, false, true);
 }
 

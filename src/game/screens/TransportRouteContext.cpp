@@ -13,7 +13,7 @@
 #include "game/TransportRoute.h"
 #include "game/Zone.h"
 #include "game/screens/BuildingContext.h"
-#include "game/screens/QelGameContext.h"
+#include "game/screens/TurnOffAdsContext.h"
 #include "game/screens/TutorialContext.h"
 #include "game/screens/WorldContext.h"
 #include "game/screens/WorldMapRoot.h"
@@ -73,15 +73,16 @@ TransportRouteContext::TransportRouteContext(std::string routeIdIn, ZoneContext*
                                                                  zoneContext));
 
     if (auto* videos = pryl::VideoRewardManager::Instance()) videos->RegisterVideoReward(*this);
-    auto* root = QelGameContext::Instance();
-    videoLoadingAnimation = std::make_unique<pryl::VideoLoadingAnimationHelper>(root, *this, Placement());
+    auto* root = RootOf(zoneContext);
+    videoLoadingAnimation =
+        std::make_unique<pryl::VideoLoadingAnimationHelper>(root ? root->FrameworkContext() : nullptr, *this, Placement());
 
     boostTime = static_cast<float>(GameConfig::RemoteNumber("CycleBoostTime", GameConfig::Range::Positive(), 1800.0));
     MaxBoostTime = pryl::LocaHelper::AsTimeString(boostTime, true, false, false);
     BoostStrength = GameConfig::CycleBoostStrength();
 
     if (auto* world = zoneContext ? zoneContext->GetWorld() : nullptr) GlobalSpeedBoost = world->GlobalSpeedBoost.Get();
-    if (root) TurnOffAds = root->TurnOffAds.Get();
+    if (root) TurnOffAds = root->RemoveAds();
 }
 
 TransportRouteContext::~TransportRouteContext() = default;

@@ -8,7 +8,7 @@
 #include "game/QelGameSave.h"
 #include "game/TransportManager.h"
 #include "game/TransportRoute.h"
-#include "game/screens/QelGameContext.h"
+#include "game/screens/TurnOffAdsContext.h"
 #include "game/screens/TutorialContext.h"
 #include "game/screens/WorldContext.h"
 #include "game/screens/WorldMapRoot.h"
@@ -19,8 +19,7 @@ namespace qel::display {
 
 TransportVesselContext::TransportVesselContext(std::shared_ptr<qel::TransportRoute> route, std::string vesselIdIn,
                                                int childId, ZoneContext* parentZone)
-    : gameContext(QelGameContext::Instance()),
-      vesselId(std::move(vesselIdIn)),
+    : vesselId(std::move(vesselIdIn)),
       route(std::move(route)),
       parentZone(parentZone),
       id(childId) {

@@ -54,7 +54,6 @@ private:
     void nextTutorialStep();
 
     std::optional<qel::TransportVesselDefinition> def;
-    QelGameContext* gameContext = nullptr;
     std::string vesselId;
     std::shared_ptr<qel::TransportRoute> route;
     ZoneContext* parentZone;

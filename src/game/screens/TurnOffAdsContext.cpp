@@ -1,17 +1,16 @@
 #include "game/screens/TurnOffAdsContext.h"
 
-#include "game/screens/QelGameContext.h"
+#include "game/screens/WorldMapRoot.h"
 #include "game/screens/ScreenData.h"
 #include "game/screens/WorldContext.h"
 
 namespace qel::display {
 
-TurnOffAdsContext::TurnOffAdsContext() { Bought = ItemAmount(ItemId) > 0; }
+TurnOffAdsContext::TurnOffAdsContext(WorldMapRoot* root) : root(root) { Bought = ItemAmount(ItemId) > 0; }
 
 void TurnOffAdsContext::OnClickPromo() {
     PromoClicked = true;
-    auto* root = QelGameContext::Instance();
-    if (const auto& world = root ? root->ActiveWorld.Get() : nullptr) world->OpenIapShop();
+    if (auto* world = root ? root->ActiveWorldScreen() : nullptr) world->OpenIapShop();
 }
 
 }  // namespace qel::display

@@ -15,12 +15,15 @@
 
 namespace qel::display {
 
+class WorldMapRoot;
+
 class TurnOffAdsContext : public engine::binding::Context {
 public:
     static constexpr const char* TransactionId = "TurnOffAds";
     static constexpr const char* ItemId = "TurnOffAdsItem";
 
-    TurnOffAdsContext();
+    // root: the root screen model whose active world opens the shop; may be null.
+    explicit TurnOffAdsContext(WorldMapRoot* root = nullptr);
 
     engine::binding::Property<bool> Available{this, "Available", true};
     engine::binding::Property<bool> Bought{this, "Bought", false};
@@ -29,6 +32,9 @@ public:
     engine::binding::Command OnClickPromoCommand{this, "OnClickPromo", [this] { OnClickPromo(); }};
 
     void OnClickPromo();
+
+private:
+    WorldMapRoot* root;
 };
 
 }  // namespace qel::display

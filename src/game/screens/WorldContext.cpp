@@ -60,7 +60,7 @@ WorldContext::WorldContext(WorldMapRoot& root, std::string worldId) : root(root)
     int index = 1;
     for (const auto& continentId : definition.Continents)
         Continents.Add(std::make_shared<ContinentContext>(this, continentId, index++));
-    Quest = std::make_shared<QuestContext>(game ? game->UnlockManager() : nullptr, id);
+    Quest = std::make_shared<QuestContext>(&root, game ? game->UnlockManager() : nullptr, id);
     ForceUpdateAll();
     Version = pryl::Constants::Instance().GetRemoteString("Version", false, false).value_or("");
     Initialized = true;

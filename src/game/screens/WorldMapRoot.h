@@ -1,15 +1,19 @@
 #pragma once
-// What the world map's screen models need of the root screen model of the
-// running game. The root implements it and hands itself to every
-// WorldContext it builds; the continents, regions and zones reach it through
-// their world.
+// What the game's screen models need of the root screen model of the
+// running game: the one way a screen reaches the root. The root implements
+// it and hands itself to what it builds (every WorldContext, its popups, the
+// shop holder); the continents, regions and zones reach it through their
+// world, the panels and rows through the screen that made them. No screen
+// looks the root up: a screen made without one works without it.
 //
-// The root must outlive the worlds it builds (it owns them).
+// The root must outlive the screens it builds (it owns them).
 #include <memory>
+#include <vector>
 
 namespace pryl {
+class GameContext;
 class PopupManager;
-}
+}  // namespace pryl
 
 namespace qel {
 class QelGame;
@@ -18,7 +22,9 @@ class QelGame;
 namespace qel::display {
 
 class BreadCrumbContext;
+class PrestigeContext;
 class ShopInventoryHolderContext;
+class TurnOffAdsContext;
 class TutorialContext;
 class WorldContext;
 
@@ -44,6 +50,23 @@ public:
     // Builds a fresh holder of the shop popup's tabs, keeps it as the root's
     // "ShopHolder" and answers it.
     virtual std::shared_ptr<ShopInventoryHolderContext> RenewShopHolder() = 0;
+
+    // The framework's root context (its loading indicator and popups); may be null.
+    virtual pryl::GameContext* FrameworkContext() = 0;
+    // The remove-ads state of the moment (a prestige makes a new one); may be null.
+    virtual std::shared_ptr<TurnOffAdsContext> RemoveAds() const = 0;
+    // The shop popup's tabs as last built; may be null.
+    virtual ShopInventoryHolderContext* ShopHolderScreen() const = 0;
+    // The prestige model; may be null.
+    virtual PrestigeContext* PrestigeScreen() const = 0;
+    // Every world map, in order (a copy: a refresh may rebuild the list).
+    virtual std::vector<std::shared_ptr<WorldContext>> WorldScreens() const = 0;
+    // The event world is shown.
+    virtual bool ShowsEventWorld() const = 0;
+    // Closes every popup of the game screens.
+    virtual void OnClosePopups() = 0;
+    // The joined event's information popup.
+    virtual void OpenEventInformationPopup() = 0;
 };
 
 }  // namespace qel::display
