@@ -9,7 +9,6 @@
 #include "framework/GenericPopupContext.h"
 #include "framework/LocaHelper.h"
 #include "framework/PopupManager.h"
-#include "framework/VideoRewardManager.h"
 #include "game/Building.h"
 #include "game/Definitions.h"
 #include "game/GameConfig.h"
@@ -60,10 +59,8 @@ BuildingContext::BuildingContext(std::string buildingId, ZoneContext* parentCont
     }
 
     if (auto* world = GetWorld()) GlobalSpeedBoost = world->GlobalSpeedBoost.Get();
-    if (auto* videos = pryl::VideoRewardManager::Instance()) videos->RegisterVideoReward(*this);
     auto* root = Root();
-    videoLoadingAnimation =
-        std::make_unique<pryl::VideoLoadingAnimationHelper>(root ? root->FrameworkContext() : nullptr, *this, Placement());
+    videoOffer = std::make_unique<RewardedVideoOffer>(*this, root, TurnOffAds);
 
     // Both go into the save's timer and the production, so only checked values.
     boostTime = static_cast<float>(
@@ -163,7 +160,7 @@ void BuildingContext::Update(float elapsed) {
     TutorialCharacterHighlight = s == StepOf(TutorialEnum::FTUE_ASSIGN_CHARACTER2) && !CharacterSelectionOpened.Get();
     TutorialCloseHighlight = s == StepOf(TutorialEnum::FTUE_OPEN_TRADEPOST);
 
-    if (videoLoadingAnimation->waitForVideoAvailable) videoLoadingAnimation->UpdateLoading(elapsed);
+    videoOffer->Update(elapsed);
 }
 
 void BuildingContext::updateFeedback(const engine::OrderedMap<std::string, double>& earned) {
@@ -248,16 +245,7 @@ void BuildingContext::OpenCharacterSelectionTab() {
     BuildingOpened = false;
 }
 
-void BuildingContext::OnVideo() {
-    // The root's state now: a prestige gives the root a new remove-ads model.
-    auto* root = Root();
-    const auto turnOffAds = root ? root->RemoveAds() : TurnOffAds.Get();
-    if (turnOffAds && turnOffAds->Bought.Get()) {
-        OnAfterVideo(true);
-        return;
-    }
-    videoLoadingAnimation->LoadAndPlayVideo();
-}
+void BuildingContext::OnVideo() { videoOffer->Play(); }
 
 void BuildingContext::OnAfterVideo(bool success) {
     if (!success) return;

@@ -30,6 +30,7 @@
 #include "game/screens/ProductCollectionContext.h"
 #include "game/screens/ResourceContext.h"
 #include "game/screens/TurnOffAdsContext.h"
+#include "game/screens/RewardedVideoOffer.h"
 
 namespace pryl {
 class VideoLoadingAnimationHelper;
@@ -150,7 +151,7 @@ public:
     // The saved building.
     qel::Building* OwnBuilding() const { return ownBuilding.get(); }
     float BoostTime() const { return boostTime; }
-    pryl::VideoLoadingAnimationHelper* VideoLoading() const { return videoLoadingAnimation.get(); }
+    pryl::VideoLoadingAnimationHelper* VideoLoading() const { return videoOffer ? &videoOffer->Loading() : nullptr; }
 
 private:
     void updatePanelOffset();
@@ -161,7 +162,7 @@ private:
     // A copy: a reload of the design replaces the tables.
     qel::BuildingDefinition definition;
     std::shared_ptr<qel::Building> ownBuilding;
-    std::unique_ptr<pryl::VideoLoadingAnimationHelper> videoLoadingAnimation;
+    std::unique_ptr<RewardedVideoOffer> videoOffer;
 };
 
 }  // namespace qel::display

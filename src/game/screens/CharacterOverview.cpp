@@ -10,7 +10,6 @@
 #include "framework/LocaHelper.h"
 #include "framework/PrylMain.h"
 #include "framework/TransactionDefinition.h"
-#include "framework/VideoRewardManager.h"
 #include "game/Character.h"
 #include "game/QelGame.h"
 #include "game/QelGameSave.h"
@@ -45,8 +44,7 @@ CharacterOverview::CharacterOverview(QelGameContext* root, const ShopInventoryHo
     }
     if (saveData) NewCharacterUpgradeable = saveData->NewUpgradableCharacter;
 
-    videoLoadingAnimation = std::make_unique<pryl::VideoLoadingAnimationHelper>(root, *this, VideoId);
-    if (auto* videos = data ? pryl::VideoRewardManager::Instance() : nullptr) videos->RegisterVideoReward(*this);
+    videoOffer = std::make_unique<RewardedVideoOffer>(*this, root, TurnOffAds);
     RefreshCharacters();
 }
 
@@ -93,7 +91,7 @@ void CharacterOverview::Update(float elapsed) {
         }
         saveData->UpgradeableCharacterCount = ready;
     }
-    if (videoLoadingAnimation->waitForVideoAvailable) videoLoadingAnimation->UpdateLoading(elapsed);
+    videoOffer->Update(elapsed);
     if (VideoExperience.Get()) {
         VideoExperienceAdAvailable = itemAmount(VideoId) > 0;
         if (!VideoExperienceAdAvailable.Get())
@@ -103,15 +101,7 @@ void CharacterOverview::Update(float elapsed) {
     }
 }
 
-void CharacterOverview::OnPlayAd() {
-    if (const auto& ads = TurnOffAds.Get(); ads && ads->Bought.Get()) {
-        auto* data = pryl::LoadedTransactions();
-        if (data && data->ContainsTransactionDefinition(VideoId)) data->ExecuteTransaction(VideoId, false, true, 1);
-        else engine::Log::Warning("CharacterOverview: no transaction definition VideoExperience");
-        return;
-    }
-    videoLoadingAnimation->LoadAndPlayVideo();
-}
+void CharacterOverview::OnPlayAd() { videoOffer->Play(); }
 
 void CharacterOverview::ClearNewUpgradableCharacterBadge() {
     if (saveData) saveData->NewUpgradableCharacter = false;

@@ -29,6 +29,7 @@
 #include "framework/VideoReward.h"
 #include "game/screens/CharacterBase.h"
 #include "game/screens/TurnOffAdsContext.h"
+#include "game/screens/RewardedVideoOffer.h"
 #include "platform/VideoLoadingAnimationHelper.h"
 
 namespace qel {
@@ -84,12 +85,12 @@ public:
     std::optional<std::string> TransactionId() const override { return std::string(VideoId); }
     void OnAfterVideo(bool) override {}
 
-    pryl::VideoLoadingAnimationHelper& VideoLoading() { return *videoLoadingAnimation; }
+    pryl::VideoLoadingAnimationHelper& VideoLoading() { return videoOffer->Loading(); }
 
 private:
     QelGameContext* root;
     const ShopInventoryHolderContext* holder;
-    std::unique_ptr<pryl::VideoLoadingAnimationHelper> videoLoadingAnimation;
+    std::unique_ptr<RewardedVideoOffer> videoOffer;
     std::shared_ptr<QelGameSave> saveData;
 };
 

@@ -4,7 +4,6 @@
 #include "framework/Constants.h"
 #include "framework/TransactionEngine.h"
 #include "framework/TransactionDefinition.h"
-#include "framework/VideoRewardManager.h"
 #include "game/Definitions.h"
 #include "game/screens/DailyRewardContext.h"
 #include "game/screens/InventoryContext.h"
@@ -60,9 +59,8 @@ DailyRewardDayContext::DailyRewardDayContext(DailyRewardContext* calendar, QelGa
     }
 
     ClaimType = "VideoClaim";
-    if (auto* videos = pryl::VideoRewardManager::Instance()) videos->RegisterVideoReward(*this);
     VideoClaim = pryl::Constants::Instance().GetRemoteBool("UseDailyRewardAd", false, true);
-    videoLoadingAnimation = std::make_unique<pryl::VideoLoadingAnimationHelper>(root, *this, VideoPlacement);
+    videoOffer = std::make_unique<RewardedVideoOffer>(*this, root, TurnOffAds);
     if (root) TurnOffAds = root->TurnOffAds.Get();
 }
 
@@ -71,7 +69,7 @@ DailyRewardDayContext::~DailyRewardDayContext() = default;
 void DailyRewardDayContext::Update(float elapsed) {
     if (calendar) TimeUntilDaySwitch = calendar->TimeUntilDaySwitch.Get();
     for (const auto& line : Items) line->Update(elapsed);
-    if (videoLoadingAnimation && videoLoadingAnimation->waitForVideoAvailable) videoLoadingAnimation->UpdateLoading(elapsed);
+    videoOffer->Update(elapsed);
 }
 
 bool DailyRewardDayContext::CanClaim() const {
@@ -126,14 +124,9 @@ void DailyRewardDayContext::VideoClaimNow() {
         engine::Log::Warning("DailyReward: " + transactionId + " is not the day to claim");
         return;
     }
-    const auto& removeAds = root && root->TurnOffAds.Get() ? root->TurnOffAds.Get() : TurnOffAds.Get();
-    if (removeAds && removeAds->Bought.Get()) {
-        OnAfterVideo(true);
-        return;
-    }
-    // Another calendar (a rebuilt root) may have taken the id since.
-    if (auto* videos = pryl::VideoRewardManager::Instance()) videos->RegisterVideoReward(*this);
-    if (videoLoadingAnimation) videoLoadingAnimation->LoadAndPlayVideo();
+    // Another calendar (a rebuilt root) may have taken the id since: the
+    // offer registers again.
+    videoOffer->Play();
 }
 
 void DailyRewardDayContext::OnAfterVideo(bool success) {

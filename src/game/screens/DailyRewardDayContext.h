@@ -27,6 +27,7 @@
 #include "game/screens/DailyRewardItemContext.h"
 #include "game/screens/ItemFeedbackContext.h"
 #include "game/screens/TurnOffAdsContext.h"
+#include "game/screens/RewardedVideoOffer.h"
 #include "platform/VideoLoadingAnimationHelper.h"
 
 namespace pryl {
@@ -89,7 +90,7 @@ public:
     // No transaction for the video manager: the reward is paid in OnAfterVideo (see above).
     void OnAfterVideo(bool success) override;
 
-    pryl::VideoLoadingAnimationHelper* VideoLoading() const { return videoLoadingAnimation.get(); }
+    pryl::VideoLoadingAnimationHelper* VideoLoading() const { return videoOffer ? &videoOffer->Loading() : nullptr; }
 
 private:
     // The day's own transaction; false when it did not go through.
@@ -103,7 +104,7 @@ private:
     DailyRewardContext* calendar;
     QelGameContext* root;
     std::string transactionId;
-    std::unique_ptr<pryl::VideoLoadingAnimationHelper> videoLoadingAnimation;
+    std::unique_ptr<RewardedVideoOffer> videoOffer;
 };
 
 }  // namespace qel::display

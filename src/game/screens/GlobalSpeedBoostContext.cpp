@@ -12,7 +12,6 @@
 #include "framework/GameContext.h"
 #include "framework/LocaHelper.h"
 #include "framework/PopupManager.h"
-#include "framework/VideoRewardManager.h"
 #include "game/QelGame.h"
 #include "game/QelGameSave.h"
 #include "game/screens/GlobalSpeedBoostArrowContext.h"
@@ -60,9 +59,7 @@ GlobalSpeedBoostContext::GlobalSpeedBoostContext(WorldContext* world, QelGameSav
 
     this->saveData = saveData;
     worldContext = world;
-    if (auto* videos = pryl::VideoRewardManager::Instance()) videos->RegisterVideoReward(*this);
-    pryl::GameContext* gameContext = world ? world->Root().FrameworkContext() : nullptr;
-    videoLoadingAnimation = std::make_unique<pryl::VideoLoadingAnimationHelper>(gameContext, *this, VideoPlacement);
+    videoOffer = std::make_unique<RewardedVideoOffer>(*this, world ? &world->Root() : nullptr, TurnOffAds);
 
     globalSpeedBoostFactors = readList(FactorsKey, [](double v) { return std::isfinite(v) && v > 0; });
     globalSpeedBoostTimes = readList(TimesKey, [](double v) { return std::isfinite(v) && v >= 0; });
@@ -161,21 +158,14 @@ void GlobalSpeedBoostContext::Update(float elapsed) {
         const double unboosted = boostStep > 0 ? globalSpeedBoostFactors[boostStep - 1] : 1.0;
         MoneyPerSecondPreview = CurrentMoneyPerSecond.Get() / unboosted * globalSpeedBoostFactors[boostStep];
     }
-    if (videoLoadingAnimation && videoLoadingAnimation->waitForVideoAvailable) videoLoadingAnimation->UpdateLoading(elapsed);
+    if (videoOffer) videoOffer->Update(elapsed);
 }
 
 void GlobalSpeedBoostContext::PlayAd() {
     if (!GlobalSpeedBoostAvailable.Get() || !Upgradeable.Get()) return;
-    auto removeAds = worldContext ? worldContext->Root().RemoveAds() : nullptr;
-    if (!removeAds) removeAds = TurnOffAds.Get();
-    if (removeAds && removeAds->Bought.Get()) {
-        OnAfterVideo(true);
-        return;
-    }
-    // Every world offers under the one id and only the offer registered last
-    // hears the end of the video: this world's, since it is asking.
-    if (auto* videos = pryl::VideoRewardManager::Instance()) videos->RegisterVideoReward(*this);
-    if (videoLoadingAnimation) videoLoadingAnimation->LoadAndPlayVideo();
+    // Every world offers under the one id: the offer registers again, so this
+    // world's, which is asking, hears the end of the video.
+    if (videoOffer) videoOffer->Play();
 }
 
 void GlobalSpeedBoostContext::OnAfterVideo(bool success) {

@@ -41,6 +41,7 @@
 #include "framework/VideoReward.h"
 #include "game/screens/GlobalSpeedBoostArrowContext.h"
 #include "game/screens/TurnOffAdsContext.h"
+#include "game/screens/RewardedVideoOffer.h"
 #include "platform/VideoLoadingAnimationHelper.h"
 
 namespace pryl {
@@ -103,14 +104,14 @@ public:
     // Success buys the next step: its full duration and factor.
     void OnAfterVideo(bool success) override;
 
-    pryl::VideoLoadingAnimationHelper* VideoLoading() const { return videoLoadingAnimation.get(); }
+    pryl::VideoLoadingAnimationHelper* VideoLoading() const { return videoOffer ? &videoOffer->Loading() : nullptr; }
 
 private:
     QelGameSave* save() const;
     const std::string& worldId() const;
     pryl::PopupManager* popups() const;
 
-    std::unique_ptr<pryl::VideoLoadingAnimationHelper> videoLoadingAnimation;
+    std::unique_ptr<RewardedVideoOffer> videoOffer;
     WorldContext* worldContext = nullptr;
     QelGameSave* saveData = nullptr;
     std::vector<double> globalSpeedBoostFactors;

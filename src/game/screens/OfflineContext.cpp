@@ -8,7 +8,6 @@
 #include "framework/LocaHelper.h"
 #include "framework/PopupManager.h"
 #include "framework/TransactionDefinition.h"
-#include "framework/VideoRewardManager.h"
 #include "game/Definitions.h"
 #include "game/QelGame.h"
 #include "game/screens/QelGameContext.h"
@@ -18,8 +17,7 @@ namespace qel::display {
 
 OfflineContext::OfflineContext(QelGameContext* root, QelGame* game, pryl::PopupManager* popupManager)
     : root(root), game(game), popupManager(popupManager) {
-    videoLoadingAnimation = std::make_unique<pryl::VideoLoadingAnimationHelper>(root, *this, VideoPlacement);
-    if (auto* videos = pryl::VideoRewardManager::Instance()) videos->RegisterVideoReward(*this);
+    videoOffer = std::make_unique<RewardedVideoOffer>(*this, root, TurnOffAds);
     if (root) TurnOffAds = root->TurnOffAds.Get();
     x3Unlocked = pryl::Constants::Instance().GetRemoteBool(X3TransactionId, false, false);
     X3Costs = "<sprite name=\"UI-Premium\">" + std::to_string(x3Cost());
@@ -52,7 +50,7 @@ void OfflineContext::Update(float elapsed) {
         return;
     }
     if (game->OfflineTime() != elapsedTime) rebuildRows();
-    if (videoLoadingAnimation && videoLoadingAnimation->waitForVideoAvailable) videoLoadingAnimation->UpdateLoading(elapsed);
+    videoOffer->Update(elapsed);
 }
 
 void OfflineContext::rebuildRows() {
@@ -74,16 +72,12 @@ void OfflineContext::rebuildRows() {
 
 void OfflineContext::OnDoubleIncome() {
     followRemoveAds();
-    if (TurnOffAds.Get() && TurnOffAds.Get()->Bought.Get()) {
-        ApplyOfflineProgress(2);
-        return;
-    }
     // A video for nothing: the tap only closes the popup, as x1 would.
     if (!game || !game->OfflineIncome()) {
         ApplyOfflineProgress(2);
         return;
     }
-    if (videoLoadingAnimation) videoLoadingAnimation->LoadAndPlayVideo();
+    videoOffer->Play();
 }
 
 void OfflineContext::OnAfterVideo(bool success) {
@@ -119,7 +113,7 @@ void OfflineContext::OnTripleIncome() {
 }
 
 void OfflineContext::stopWaitingForVideo() {
-    if (videoLoadingAnimation && videoLoadingAnimation->waitForVideoAvailable) videoLoadingAnimation->ResetLoading();
+    videoOffer->Stop();
 }
 
 void OfflineContext::ApplyOfflineProgress(int multiplier) {

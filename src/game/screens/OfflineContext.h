@@ -29,6 +29,7 @@
 #include "framework/VideoReward.h"
 #include "game/screens/ResourceContext.h"
 #include "game/screens/TurnOffAdsContext.h"
+#include "game/screens/RewardedVideoOffer.h"
 #include "platform/VideoLoadingAnimationHelper.h"
 
 namespace pryl {
@@ -85,7 +86,7 @@ public:
     void OnAfterVideo(bool success) override;
 
     // Waits for and starts the x2 video; null without a root.
-    pryl::VideoLoadingAnimationHelper* VideoLoading() const { return videoLoadingAnimation.get(); }
+    pryl::VideoLoadingAnimationHelper* VideoLoading() const { return videoOffer ? &videoOffer->Loading() : nullptr; }
 
 private:
     void rebuildRows();
@@ -96,7 +97,7 @@ private:
     QelGameContext* root;
     QelGame* game;
     pryl::PopupManager* popupManager;
-    std::unique_ptr<pryl::VideoLoadingAnimationHelper> videoLoadingAnimation;
+    std::unique_ptr<RewardedVideoOffer> videoOffer;
     // The offline time the rows were built for; none before the first build.
     double elapsedTime = -1;
     bool x3Unlocked = false;

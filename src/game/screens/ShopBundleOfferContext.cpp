@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/Log.h"
+#include "framework/AppManagers.h"
 #include "framework/TransactionEngine.h"
 #include "framework/KeyNotFoundError.h"
 #include "framework/LocaHelper.h"
@@ -21,10 +22,6 @@ namespace {
 
 std::int32_t costOf(const pryl::TransactionDefinition& d) { return d.Cost ? d.Cost->Amount : 0; }
 
-pryl::PlatformManager* platform() {
-    auto* app = pryl::PrylMain<>::Instance();
-    return app ? app->PlatformManager() : nullptr;
-}
 
 // A ratio that is no number (a price of 0) shows as 0.
 double wholeRatio(double value) { return std::isfinite(value) ? std::nearbyint(value) : 0.0; }
@@ -86,12 +83,12 @@ void ShopBundleOfferContext::Update(float) {
 
 void ShopBundleOfferContext::UpdatePrices() {
     if (!IsRLM.Get()) return;
-    if (auto* p = platform()) RlmPrice = p->GetAsRealMoneyString(transactionId).first;
+    if (auto* p = pryl::AppPlatformManager()) RlmPrice = p->GetAsRealMoneyString(transactionId).first;
 }
 
 void ShopBundleOfferContext::Buy() {
     if (IsRLM.Get()) {
-        auto* p = platform();
+        auto* p = pryl::AppPlatformManager();
         if (!p) return;
         const std::string id = transactionId;
         p->Purchase(id, [id](bool purchaseSuccess, bool validationSuccess, const std::optional<std::string>&) {

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "framework/AppManagers.h"
 #include "framework/GenericPopupContext.h"
 #include "framework/PopupManager.h"
 #include "framework/PrylMain.h"
@@ -14,11 +15,6 @@
 namespace qel::display {
 
 namespace {
-
-pryl::PlatformManager* platform() {
-    auto* app = pryl::PrylMain<>::Instance();
-    return app ? app->PlatformManager() : nullptr;
-}
 
 void openGeneric(QelGameContext* root, const char* title, const char* text) {
     auto* popups = root ? root->PopupManager() : nullptr;
@@ -37,7 +33,7 @@ ShopTurnOffAdsContext::ShopTurnOffAdsContext(QelGameContext* gameContext)
         Description = resource->Description;
         Icon = resource->Icon;
     }
-    if (auto* p = platform()) PriceRLMString = p->GetAsRealMoneyString(TurnOffAdsContext::TransactionId).first;
+    if (auto* p = pryl::AppPlatformManager()) PriceRLMString = p->GetAsRealMoneyString(TurnOffAdsContext::TransactionId).first;
     const std::int32_t cost = Transaction && Transaction->Cost ? Transaction->Cost->Amount : 0;
     VipPoints = static_cast<double>(std::abs(cost / 10));
 }
@@ -48,7 +44,7 @@ void ShopTurnOffAdsContext::OnBuy() {
     pryl::TrackingParameters parameters;
     parameters.Set("Transaction", TurnOffAdsContext::TransactionId);
     pryl::Tracking::TrackEvent("Clicked_IAP", parameters);
-    auto* p = platform();
+    auto* p = pryl::AppPlatformManager();
     if (!p || !p->GetPurchaseProviderInitialized()) {
         openGeneric(gameContext, "No Internet", "NoInternetPopupText");
         return;

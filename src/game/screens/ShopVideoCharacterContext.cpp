@@ -2,7 +2,6 @@
 
 #include "framework/TransactionEngine.h"
 #include "framework/LocaHelper.h"
-#include "framework/VideoRewardManager.h"
 #include "game/Definitions.h"
 #include "game/screens/InventoryCharacterBundleContext.h"
 #include "game/screens/QelGameContext.h"
@@ -11,9 +10,7 @@
 namespace qel::display {
 
 ShopVideoCharacterContext::ShopVideoCharacterContext(QelGameContext* gameContext) : gameContext(gameContext) {
-    if (auto* videos = LoadedTransactions() ? pryl::VideoRewardManager::Instance() : nullptr)
-        videos->RegisterVideoReward(*this);
-    videoLoader = std::make_unique<pryl::VideoLoadingAnimationHelper>(gameContext, *this, PackId);
+    videoOffer = std::make_unique<RewardedVideoOffer>(*this, gameContext, TurnOffAds);
     if (const auto* resource = Definitions::RESOURCES.Find(PackId)) {
         Title = resource->Title;
         Description = resource->Description;
@@ -33,16 +30,10 @@ void ShopVideoCharacterContext::Update(float elapsed) {
             TimeUntilClaim = next >= 0 ? pryl::LocaHelper::AsTimeString(static_cast<float>(next), true, false, false)
                                        : std::string();
         }
-    if (videoLoader->waitForVideoAvailable) videoLoader->UpdateLoading(elapsed);
+    videoOffer->Update(elapsed);
 }
 
-void ShopVideoCharacterContext::OnVideo() {
-    if (const auto& ads = TurnOffAds.Get(); ads && ads->Bought.Get()) {
-        OnAfterVideo(true);
-        return;
-    }
-    videoLoader->LoadAndPlayVideo();
-}
+void ShopVideoCharacterContext::OnVideo() { videoOffer->Play(); }
 
 void ShopVideoCharacterContext::OnAfterVideo(bool success) {
     if (!success) return;

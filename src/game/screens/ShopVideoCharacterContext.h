@@ -22,6 +22,7 @@
 #include "framework/UpdatedContext.h"
 #include "framework/VideoReward.h"
 #include "game/screens/TurnOffAdsContext.h"
+#include "game/screens/RewardedVideoOffer.h"
 #include "platform/VideoLoadingAnimationHelper.h"
 
 namespace qel::display {
@@ -58,7 +59,7 @@ public:
 
 private:
     QelGameContext* gameContext;
-    std::unique_ptr<pryl::VideoLoadingAnimationHelper> videoLoader;
+    std::unique_ptr<RewardedVideoOffer> videoOffer;
 };
 
 }  // namespace qel::display

@@ -5,7 +5,6 @@
 
 #include "engine/Log.h"
 #include "framework/LocaHelper.h"
-#include "framework/VideoRewardManager.h"
 #include "game/Definitions.h"
 #include "game/GameConfig.h"
 #include "game/QelGame.h"
@@ -72,10 +71,8 @@ TransportRouteContext::TransportRouteContext(std::string routeIdIn, ZoneContext*
             Vessels.Add(std::make_shared<TransportVesselContext>(SaveRoute, def->Vessels[i], static_cast<int>(i),
                                                                  zoneContext));
 
-    if (auto* videos = pryl::VideoRewardManager::Instance()) videos->RegisterVideoReward(*this);
     auto* root = RootOf(zoneContext);
-    videoLoadingAnimation =
-        std::make_unique<pryl::VideoLoadingAnimationHelper>(root ? root->FrameworkContext() : nullptr, *this, Placement());
+    videoOffer = std::make_unique<RewardedVideoOffer>(*this, root, TurnOffAds);
 
     boostTime = static_cast<float>(GameConfig::RemoteNumber("CycleBoostTime", GameConfig::Range::Positive(), 1800.0));
     MaxBoostTime = pryl::LocaHelper::AsTimeString(boostTime, true, false, false);
@@ -120,7 +117,7 @@ void TransportRouteContext::Update(float elapsed) {
     HighlightStats = step == static_cast<int>(TutorialEnum::FTUE_TRANSPORT_EXPLAINATION);
     AdUnlocked = step > static_cast<int>(TutorialEnum::FTUE_TRANSPORT_EXPLAINATION);
 
-    if (videoLoadingAnimation && videoLoadingAnimation->waitForVideoAvailable) videoLoadingAnimation->UpdateLoading(elapsed);
+    videoOffer->Update(elapsed);
 }
 
 void TransportRouteContext::updateProduction() {
@@ -141,14 +138,7 @@ void TransportRouteContext::updateProduction() {
     ProducedPerMinute = sum * ProductionFactor * 60.0;
 }
 
-void TransportRouteContext::OnVideo() {
-    const auto& turnOffAds = TurnOffAds.Get();
-    if (turnOffAds && turnOffAds->Bought.Get()) {
-        OnAfterVideo(true);
-        return;
-    }
-    if (videoLoadingAnimation) videoLoadingAnimation->LoadAndPlayVideo();
-}
+void TransportRouteContext::OnVideo() { videoOffer->Play(); }
 
 void TransportRouteContext::OnAfterVideo(bool success) {
     if (!success) return;

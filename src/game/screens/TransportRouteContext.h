@@ -24,6 +24,7 @@
 #include "framework/VideoReward.h"
 #include "game/TransportRouteDefinition.h"
 #include "game/screens/TransportVesselContext.h"
+#include "game/screens/RewardedVideoOffer.h"
 
 namespace pryl {
 class VideoLoadingAnimationHelper;
@@ -107,7 +108,7 @@ public:
 
     // Seconds of one video boost (remote "CycleBoostTime").
     float BoostTime() const { return boostTime; }
-    pryl::VideoLoadingAnimationHelper* VideoLoading() const { return videoLoadingAnimation.get(); }
+    pryl::VideoLoadingAnimationHelper* VideoLoading() const { return videoOffer ? &videoOffer->Loading() : nullptr; }
 
 private:
     int tutorialStep() const;
@@ -120,7 +121,7 @@ private:
     std::shared_ptr<qel::Zone> startZone;
     std::shared_ptr<qel::Zone> endZone;
     float boostTime = 0;
-    std::unique_ptr<pryl::VideoLoadingAnimationHelper> videoLoadingAnimation;
+    std::unique_ptr<RewardedVideoOffer> videoOffer;
 };
 
 }  // namespace qel::display
