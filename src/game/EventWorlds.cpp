@@ -7,7 +7,7 @@
 
 #include "engine/Log.h"
 #include "framework/AppManagers.h"
-#include "framework/DataManager.h"
+#include "framework/TransactionEngine.h"
 #include "game/Definitions.h"
 #include "game/QelGameSave.h"
 #include "game/TransportManager.h"
@@ -62,7 +62,7 @@ void EventWorlds::Clean(QelGameSave& save, TransportManager* transports) {
 
 void EventWorlds::GrantReward(QelGameSave& save, const EventDefinition& def, const std::string& factoryId) {
     const std::string* transactionId = def.Rewards.Find(factoryId);
-    auto* data = pryl::LoadedDataManager();
+    auto* data = pryl::LoadedTransactions();
     if (!transactionId || !data || !data->ContainsTransactionDefinition(*transactionId)) return;
     auto definition = data->GetTransactionDefinition(*transactionId);
     std::optional<std::string> item;

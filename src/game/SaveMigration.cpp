@@ -9,7 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Numerics.h"
 #include "framework/AppManagers.h"
-#include "framework/DataManager.h"
+#include "framework/TransactionEngine.h"
 #include "game/Building.h"
 #include "game/CharacterPackRoll.h"
 #include "game/Definitions.h"
@@ -77,7 +77,7 @@ void SaveMigration::FromVersion(QelGameSave& save, const std::string& oldVersion
     if (a == 1 && b == 2 && c < 0) {
         if (save.TutorialEnumStep != TutorialEnum::FTUE_FINISHED) {
             save.TutorialEnumStep = static_cast<TutorialEnum>(std::clamp(save.TutorialStep, 0, 30));
-        } else if (auto* data = pryl::LoadedDataManager();
+        } else if (auto* data = pryl::LoadedTransactions();
                    data && data->ContainsTransactionDefinition("TutorialCharacterPack") &&
                    data->GetItemAmount("TutorialCharacterPack") >= 1) {
             // Opened without a screen: the player sees the characters in the guild.

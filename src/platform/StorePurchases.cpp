@@ -5,7 +5,7 @@
 #include "engine/Localization.h"
 #include "engine/Log.h"
 #include "framework/AppManagers.h"
-#include "framework/DataManager.h"
+#include "framework/TransactionEngine.h"
 
 namespace pryl {
 
@@ -21,7 +21,7 @@ IPurchaseProvider& StorePurchases::Provider() {
 }
 
 std::shared_ptr<TransactionDefinition> StorePurchases::definition(const std::string& transactionId) const {
-    auto* data = AppDataManager();
+    auto* data = AppTransactions();
     if (!data || !data->ContainsTransactionDefinition(transactionId)) {
         engine::Log::Error("PlatformManager: no transaction definition for the product " + transactionId);
         return nullptr;
