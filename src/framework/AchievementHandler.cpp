@@ -6,10 +6,11 @@
 
 #include "engine/Log.h"
 #include "engine/Numerics.h"
-#include "framework/DataManager.h"
+#include "framework/AppManagers.h"
 #include "framework/MainThreadDispatcher.h"
 #include "framework/PrylMain.h"
 #include "framework/GamesService.h"
+#include "framework/TransactionEngine.h"
 
 namespace pryl {
 
@@ -113,15 +114,14 @@ void AchievementHandler::UpdateAchievement(const std::shared_ptr<AchievementDefi
     achievementEffectsUpdated = true;
 }
 
-DataManager* AchievementHandler::rewardDataManager() const {
+TransactionEngine* AchievementHandler::rewardDataManager() const {
     if (dataManager) return dataManager;
-    auto* main = PrylMain<>::Instance();
-    return main ? main->DataManager() : nullptr;
+    return AppTransactions();
 }
 
 void AchievementHandler::grantStageRewards(const AchievementDefinition& achievement, int newStage) {
     const auto& rewards = *achievement.Transactions;
-    DataManager* manager = rewardDataManager();
+    TransactionEngine* manager = rewardDataManager();
     for (int i = 0; i <= newStage; ++i) {
         if (static_cast<size_t>(i) >= rewards.size()) {
             engine::Log::Warning("Achievement " + text(achievement.AchievementTitle) + " has no reward for stage " +

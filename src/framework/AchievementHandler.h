@@ -30,7 +30,7 @@
 
 namespace pryl {
 
-class DataManager;
+class TransactionEngine;
 
 class AchievementHandler : public BonusHandler {
 public:
@@ -79,7 +79,7 @@ public:
 
     // The data manager the stage rewards go through; unset, the application
     // object's.
-    void SetDataManager(DataManager* manager) { dataManager = manager; }
+    void SetDataManager(TransactionEngine* manager) { dataManager = manager; }
 
 protected:
     AchievementList achievements;
@@ -91,13 +91,13 @@ protected:
 private:
     static double stageEffect(const AchievementDefinition& achievement);
     void grantStageRewards(const AchievementDefinition& achievement, int newStage);
-    DataManager* rewardDataManager() const;
+    TransactionEngine* rewardDataManager() const;
     static engine::Routine reportRoutine(std::shared_ptr<AchievementDefinition> achievement, int newStage,
                                          std::optional<std::int64_t> score, std::string scoreError);
 
     bool initialized = false;
     UnlockedCallback achievementUnlockedCallback;
-    DataManager* dataManager = nullptr;
+    TransactionEngine* dataManager = nullptr;
 };
 
 }  // namespace pryl

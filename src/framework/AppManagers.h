@@ -8,6 +8,7 @@
 
 namespace pryl {
 
+class SaveSchedule;
 class TransactionEngine;
 
 inline PrylMain<>* App() { return PrylMain<>::Instance(); }
@@ -26,6 +27,9 @@ pryl::DataManager* LoadedDataManager();
 // application object, or (Loaded) until it holds data.
 pryl::TransactionEngine* AppTransactions();
 pryl::TransactionEngine* LoadedTransactions();
+// The application's save schedule (its data manager); null without an
+// application object.
+pryl::SaveSchedule* AppSaveSchedule();
 // The amount of an inventory item now; 0 without data or without a
 // definition of that id.
 std::int32_t ItemAmount(std::string_view item);

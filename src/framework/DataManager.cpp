@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/Numerics.h"
 #include "engine/Settings.h"
+#include "framework/AppManagers.h"
 #include "framework/CampaignTransactionDefinitionManager.h"
 #include "framework/Constants.h"
 #include "framework/LocaHelper.h"
@@ -38,6 +39,19 @@ struct DataManager::LoadState {
     bool HasLog = false;
     bool HasInventory = false;
 };
+
+// ---- the application's data manager, as the layers reach it (AppManagers.h) ---
+
+DataManager* LoadedDataManager() {
+    auto* data = AppDataManager();
+    return data && data->CurrentData ? data : nullptr;
+}
+
+TransactionEngine* AppTransactions() { return AppDataManager(); }
+
+TransactionEngine* LoadedTransactions() { return LoadedDataManager(); }
+
+SaveSchedule* AppSaveSchedule() { return AppDataManager(); }
 
 // ---- set-up ------------------------------------------------------------------
 

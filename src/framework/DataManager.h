@@ -5,7 +5,8 @@
 // The transaction engine over the model (amounts, executions, definition
 // lookups: TransactionEngine.h, enough for code that needs only those) is
 // its base; this class adds loading, the saving schedule, cloud saves, the
-// registration and the user switch.
+// registration and the user switch. What other code asks of the saving
+// (SaveSchedule.h) is its other base.
 //
 // Loading, saving and the user switch (DataManager.cpp): LoadAll<T> loads the
 // save file and the transaction definitions into a new model and makes it
@@ -30,6 +31,7 @@
 #include "engine/Component.h"
 #include "engine/Routine.h"
 #include "framework/CoreData.h"
+#include "framework/SaveSchedule.h"
 #include "framework/TransactionEngine.h"
 
 namespace pryl {
@@ -39,7 +41,7 @@ class IPlatformManager;
 class PromotionManager;
 class RemoteDataProvider;
 
-class DataManager : public engine::Component, public TransactionEngine {
+class DataManager : public engine::Component, public TransactionEngine, public SaveSchedule {
 public:
     // Stored setting of the last successful cloud sync (trusted seconds).
     static constexpr const char* LAST_SYNC_KEY = "LastSync";
@@ -55,8 +57,6 @@ public:
     // Seconds after the last cloud sync at which a cloud save starts by itself (24 h).
     static constexpr double AUTO_SYNC_DELAY = 86400.0;
 
-    // (local file written, upload succeeded)
-    using SaveDoneCallback = std::function<void(bool local, bool remote)>;
     // The registered identity's user id and auth token, or nullopts.
     using RegisterCallback =
         std::function<void(const std::optional<std::string>& userId, const std::optional<std::string>& authToken)>;
@@ -81,7 +81,7 @@ public:
                   });
     }
     // The load has finished; false again after ClearData.
-    bool DataLoaded() const { return dataLoaded; }
+    bool DataLoaded() const override { return dataLoaded; }
     // The next LoadAll reads only the backup pair: the game could not start
     // from the main pair.
     void LoadBackupNext() { loadBackupNext = true; }
@@ -92,7 +92,7 @@ public:
     // ---- saving (DataManager.cpp) ------------------------------------------
     // Whether the game allows saving now; false from the start until the
     // application object says otherwise.
-    bool ReadyForSave() const { return readyForSave; }
+    bool ReadyForSave() const override { return readyForSave; }
     void SetReadyForSave(bool value) { readyForSave = value && !savingStopped; }
     // No save of any kind from now on (no save file could start the game:
     // they are kept as they are for a build that can).
@@ -100,7 +100,7 @@ public:
     // The error of the last cloud save; empty or nullopt after a success.
     const std::optional<std::string>& LastCloudSaveError() const { return lastCloudSaveError; }
     // A cloud save runs (from its start to its upload's answer).
-    bool SaveInProgress() const { return saveToCloudInProgress; }
+    bool SaveInProgress() const override { return saveToCloudInProgress; }
     // Cloud save is used and the forced-sync delay has run out.
     bool SyncRequired() const;
     double SecondsToForcedSync() const;
@@ -113,11 +113,11 @@ public:
     std::uint64_t CloudSavesEnded() const { return cloudSavesEnded; }
 
     // Writes the save file now (nothing before the data is loaded).
-    void SyncLocalSave();
+    void SyncLocalSave() override;
     // Local file first, then the upload. A refused save (one runs or is
     // queued, saving is not allowed outside a user switch, no data) answers
     // (false, false) at once and leaves the transactions waiting.
-    void SaveToCloud(SaveDoneCallback doneCallback);
+    void SaveToCloud(SaveDoneCallback doneCallback) override;
     // Registers the device with the cloud-save back end (once saving is
     // allowed and the configuration is ready; otherwise answers nullopts).
     void Register(const std::string& deviceId, const std::string& identId, bool updateOnly,

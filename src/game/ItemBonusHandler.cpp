@@ -1,17 +1,13 @@
 #include "game/ItemBonusHandler.h"
 
 #include "engine/Log.h"
-#include "framework/DataManager.h"
-#include "framework/PrylMain.h"
+#include "framework/AppManagers.h"
+#include "framework/TransactionEngine.h"
 
 namespace qel {
 
 pryl::TransactionEngine* ItemBonusHandler::items() const {
-    pryl::DataManager* manager = dataManager;
-    if (!manager) {
-        auto* app = pryl::PrylMain<>::Instance();
-        manager = app ? app->DataManager() : nullptr;
-    }
+    pryl::TransactionEngine* manager = dataManager ? dataManager : pryl::AppTransactions();
     return manager && manager->CurrentData ? manager : nullptr;
 }
 

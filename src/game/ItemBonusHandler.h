@@ -11,7 +11,6 @@
 #include "framework/BonusHandler.h"
 
 namespace pryl {
-class DataManager;
 class TransactionEngine;
 }
 
@@ -21,7 +20,7 @@ class ItemBonusHandler : public pryl::BonusHandler {
 public:
     // The data manager the items are read from; unset, the application
     // object's once its data are loaded.
-    void SetDataManager(pryl::DataManager* manager) { dataManager = manager; }
+    void SetDataManager(pryl::TransactionEngine* manager) { dataManager = manager; }
 
 protected:
     // The data manager with loaded data, or null.
@@ -33,7 +32,7 @@ protected:
     void warnOnce(const std::string& text);
 
 private:
-    pryl::DataManager* dataManager = nullptr;
+    pryl::TransactionEngine* dataManager = nullptr;
     engine::OrderedMap<std::string, bool> warned;
 };
 

@@ -64,7 +64,7 @@ QelBonusManager::QelBonusManager(QelGame* game, QelGameSave* saveData) : game(ga
     InitBonusHandlers();
 }
 
-void QelBonusManager::SetDataManager(pryl::DataManager* manager) {
+void QelBonusManager::SetDataManager(pryl::TransactionEngine* manager) {
     for (auto& [type, handler] : bonusHandler) {
         if (auto* items = dynamic_cast<ItemBonusHandler*>(handler.get())) items->SetDataManager(manager);
         if (auto* achievements = dynamic_cast<pryl::AchievementHandler*>(handler.get()))

@@ -32,7 +32,7 @@
 #include "game/QelBonusType.h"
 
 namespace pryl {
-class DataManager;
+class TransactionEngine;
 }
 
 namespace qel {
@@ -51,7 +51,7 @@ public:
 
     // The data manager the item bonuses are read from and the achievement
     // rewards go through; unset, the application object's. Tests set their own.
-    void SetDataManager(pryl::DataManager* manager);
+    void SetDataManager(pryl::TransactionEngine* manager);
 
     // InvalidateCache, then UpdateTimers.
     void Update(double elapsed);

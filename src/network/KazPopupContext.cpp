@@ -11,7 +11,7 @@
 #include "engine/Resources.h"
 #include "engine/Text.h"
 #include "engine/TextureDecoder.h"
-#include "framework/DataManager.h"
+#include "framework/AppManagers.h"
 #include "framework/GameContext.h"
 #include "framework/GenericPopupContext.h"
 #include "framework/KeyNotFoundError.h"
@@ -21,7 +21,9 @@
 #include "framework/PromotionFacade.h"
 #include "framework/PrylMain.h"
 #include "framework/ResourceDefinition.h"
+#include "framework/SaveSchedule.h"
 #include "framework/TransactionDefinition.h"
+#include "framework/TransactionEngine.h"
 #include "framework/VideoRewardManager.h"
 #include "framework/kaz/KazCampaign.h"
 #include "framework/kaz/KazEnvironment.h"
@@ -37,10 +39,7 @@ const std::string EventTokenResult = "ActiveEventAnnouncementToken";
 // A picture that does not come within this time counts as not loaded.
 constexpr double PictureTimeoutSeconds = 30;
 
-pryl::DataManager* dataManager() {
-    auto* main = pryl::PrylMain<>::Instance();
-    return main ? main->DataManager() : nullptr;
-}
+pryl::TransactionEngine* dataManager() { return pryl::AppTransactions(); }
 
 pryl::PlatformManager* platformManager() {
     auto* main = pryl::PrylMain<>::Instance();
@@ -466,7 +465,7 @@ void KazPopupContext::Update(float) {
 void KazPopupContext::autoOpen() {
     if (!IsReadyToPopup || !popup || !popup->settings || !popup->settings->openPopupAfterGameStarted) return;
     auto* main = pryl::PrylMain<>::Instance();
-    auto* data = main ? main->DataManager() : nullptr;
+    auto* data = pryl::AppSaveSchedule();
     auto* promotions = pryl::PromotionFacade::Instance();
     if (!data || !data->ReadyForSave() || !main->IsReadyForPromotion() || !promotions) return;
     const std::string marker = hashIdOf(ActiveCampaign) + DirectPopupSuffix;

@@ -4,12 +4,13 @@
 #include <optional>
 
 #include "engine/Log.h"
-#include "framework/DataManager.h"
+#include "framework/AppManagers.h"
 #include "framework/GenericConfirmPopupContext.h"
 #include "framework/GenericPopupContext.h"
 #include "framework/LocaHelper.h"
 #include "framework/PopupManager.h"
 #include "framework/PrylMain.h"
+#include "framework/SaveSchedule.h"
 #include "framework/TextFormat.h"
 #include "framework/kaz/KazGame.h"
 #include "framework/kaz/KazManager.h"
@@ -32,7 +33,7 @@ std::optional<std::int64_t> unixSeconds(const std::optional<std::string>& text) 
 
 // The running game to the cloud; (false, false) when there is no data manager.
 void saveToCloud(std::function<void(bool local, bool remote)> done) {
-    auto* data = app() ? app()->DataManager() : nullptr;
+    auto* data = pryl::AppSaveSchedule();
     if (!data) {
         done(false, false);
         return;

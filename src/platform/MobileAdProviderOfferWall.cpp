@@ -13,11 +13,13 @@
 #include "engine/Log.h"
 #include "engine/ResetRegistry.h"
 #include "framework/Constants.h"
-#include "framework/DataManager.h"
+#include "framework/AppManagers.h"
 #include "framework/GameSave.h"
 #include "framework/PrylMain.h"
+#include "framework/SaveSchedule.h"
 #include "framework/SerializedSaveType.h"
 #include "framework/Tracking.h"
+#include "framework/TransactionEngine.h"
 #include "platform/MobileAdProviderBase.h"
 #include "platform/OfferWallReward.h"
 #include "framework/IPlatformManager.h"
@@ -175,12 +177,12 @@ void MobileAdProviderBase::bookOfferWallRewards(const std::string& body, const s
         return;
     }
     engine::Log::Info("Received " + std::to_string(answer->size()) + " pending rewards from Offerwall");
-    auto* main = PrylMain<>::Instance();
-    auto* data = main ? main->DataManager() : nullptr;
+    auto* data = AppTransactions();
+    auto* saving = AppSaveSchedule();
     GameSave* save = data && data->CurrentData && data->CurrentData->Savedata
                          ? data->CurrentData->Savedata->FrameworkSave()
                          : nullptr;
-    if (!data || !save) {
+    if (!data || !saving || !save) {
         fail("no game is loaded");
         return;
     }
@@ -220,8 +222,8 @@ void MobileAdProviderBase::bookOfferWallRewards(const std::string& body, const s
     if (booked.size() > MaxBookedOfferWallEvents)
         booked.erase(booked.begin(), booked.end() - static_cast<std::ptrdiff_t>(MaxBookedOfferWallEvents));
     // The bookings and their ids reach the save file together, before the upload.
-    if (bookedNow > 0) data->SyncLocalSave();
-    data->SaveToCloud([](bool local, bool remote) {
+    if (bookedNow > 0) saving->SyncLocalSave();
+    saving->SaveToCloud([](bool local, bool remote) {
         if (local && remote) return;
         engine::Log::Error(std::string("Error while saving to cloud during creation of offerwall transactions. "
                                        "localSuccess / remoteSuccess: ") +

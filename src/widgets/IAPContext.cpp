@@ -5,14 +5,15 @@
 
 #include "engine/Numerics.h"
 #include "framework/AppManagers.h"
-#include "framework/DataManager.h"
 #include "framework/GameContext.h"
 #include "framework/GenericPopupContext.h"
 #include "framework/KeyNotFoundError.h"
 #include "framework/PopupManager.h"
 #include "framework/PrylMain.h"
 #include "framework/ResourceDefinition.h"
+#include "framework/SaveSchedule.h"
 #include "framework/TransactionDefinition.h"
+#include "framework/TransactionEngine.h"
 #include "platform/PlatformManager.h"
 #include "framework/Tracking.h"
 #include "widgets/IAPBoxContext.h"
@@ -22,10 +23,7 @@ namespace pryl {
 
 namespace {
 
-DataManager* data() {
-    auto* main = PrylMain<>::Instance();
-    return main ? main->DataManager() : nullptr;
-}
+TransactionEngine* data() { return AppTransactions(); }
 
 const std::string PremiumIcon = "<sprite name=\"IconPremiumCurrency\">";
 
@@ -64,8 +62,9 @@ IAPContext::IAPContext(std::string transactionId, std::shared_ptr<ResourceDefini
 }
 
 std::string IAPContext::currentUserBucket() {
-    DataManager* d = data();
-    if (d && d->DataLoaded() && d->CurrentData && d->CurrentData->Base && d->CurrentData->Base->UserBucket)
+    TransactionEngine* d = data();
+    const auto* saving = AppSaveSchedule();
+    if (d && saving && saving->DataLoaded() && d->CurrentData && d->CurrentData->Base && d->CurrentData->Base->UserBucket)
         return *d->CurrentData->Base->UserBucket;
     return "Default";
 }
@@ -73,7 +72,7 @@ std::string IAPContext::currentUserBucket() {
 void IAPContext::updateFromTransaction() {
     const std::string bucket = currentUserBucket();
     if (builtForBucket == bucket) return;
-    DataManager* d = data();
+    TransactionEngine* d = data();
     if (!d) throw KeyNotFoundError("no data manager for the premium pack " + packId);
     transactionId = packId;
     transaction = d->GetTransactionDefinition(transactionId);
@@ -92,7 +91,7 @@ void IAPContext::updateFromTransaction() {
 
 void IAPContext::UpdatePrice() {
     PremiumSaleAvailable = parent && parent->PremiumSaleAvailable.Get();
-    DataManager* d = data();
+    TransactionEngine* d = data();
     const double additional =
         d && d->CurrentData && d->ContainsTransactionDefinition("AdditionalPremium") ? d->GetItemAmount("AdditionalPremium") : 0;
     SaleValue = additional / 100 * ResourceValue;
@@ -103,7 +102,7 @@ void IAPContext::UpdatePrice() {
 }
 
 void IAPContext::DefinePercentageBonus() {
-    DataManager* d = data();
+    TransactionEngine* d = data();
     if (!transaction || !transaction->Result || transaction->Result->Type != "PurchasedPremium" || !d ||
         !d->ContainsTransactionDefinition(ValueReference)) {
         PercentageAmountFree = "";

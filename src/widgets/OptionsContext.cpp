@@ -19,7 +19,6 @@
 #include "engine/Text.h"
 #include "framework/AppManagers.h"
 #include "framework/Constants.h"
-#include "framework/DataManager.h"
 #include "framework/GameContext.h"
 #include "framework/GameSave.h"
 #include "framework/GenericConfirmPopupContext.h"
@@ -27,6 +26,7 @@
 #include "framework/LocaHelper.h"
 #include "framework/PopupManager.h"
 #include "framework/PrylMain.h"
+#include "framework/SaveSchedule.h"
 #include "platform/PlatformManager.h"
 #include "platform/PrivacyHelper.h"
 #include "framework/Tracking.h"
@@ -302,8 +302,7 @@ void OptionsContext::cloudSave() {
                                     std::make_shared<CloudSaveResultContext>(cloud, local, popupManager));
         setLoadingscreen(false);
     };
-    auto* main = App();
-    auto* data = main ? main->DataManager() : nullptr;
+    auto* data = AppSaveSchedule();
     if (!data) {
         engine::Log::Warning("OptionsContext: no data manager to save with");
         done(false, false);

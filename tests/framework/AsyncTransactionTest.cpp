@@ -10,7 +10,7 @@ namespace {
 
 using economytest::EconomyTest;
 using engine::LogLevel;
-using ResultList = pryl::DataManager::TransactionResults;
+using ResultList = pryl::TransactionEngine::TransactionResults;
 
 const char* const Definitions = R"({
   "Gem": {}, "Coin": {}, "Carrot": {"Tags": ["Veg"]}, "Potato": {"Tags": ["Veg"]}, "Apple": {"Tags": ["Fruit"]},
@@ -29,7 +29,7 @@ const char* const Definitions = R"({
 struct Delivery {
     int Calls = 0;
     std::optional<std::vector<std::string>> Got;
-    pryl::DataManager::TransactionCallback Callback() {
+    pryl::TransactionEngine::TransactionCallback Callback() {
         return [this](std::optional<ResultList> results) {
             ++Calls;
             if (!results) {
@@ -298,7 +298,7 @@ TEST_F(AsyncTransactions, ACloudSaveThatEndsAfterTheDataWasClearedChangesNothing
 TEST_F(AsyncTransactions, ACloudSaveThatEndsAfterTheManagerIsGoneCallsNothing) {
     std::function<void(bool, bool)> pending;
     {
-        pryl::DataManager manager;
+        pryl::TransactionEngine manager;
         manager.CurrentData = Model;
         manager.SetUseCloudSave(true);
         manager.SaveToCloudWhenReadyHook = [&](std::function<void(bool, bool)> done) { pending = std::move(done); };

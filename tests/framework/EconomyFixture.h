@@ -1,5 +1,5 @@
 #pragma once
-// A data manager over a loaded model: a save root of a small test save, the
+// A transaction engine over a loaded model: a save root of a small test save, the
 // definitions given as JSON text (normalised as the loader does), the
 // configuration's transactions version 12, a scripted random source, the log
 // and the analytics calls captured.
@@ -14,9 +14,9 @@
 #include "framework/CampaignTransactionDefinitionManager.h"
 #include "framework/Constants.h"
 #include "framework/CoreData.h"
-#include "framework/DataManager.h"
 #include "framework/DataModel.h"
 #include "framework/GameSave.h"
+#include "framework/TransactionEngine.h"
 #include "framework/kaz/KazCampaign.h"
 #include "support/RecordingTrackingProvider.h"
 #include "support/ScriptedRandomSource.h"
@@ -80,7 +80,7 @@ protected:
     std::shared_ptr<testsupport::ScriptedRandomSource> Random = std::make_shared<testsupport::ScriptedRandomSource>();
     std::shared_ptr<TestRoot> Root = std::make_shared<TestRoot>();
     std::shared_ptr<pryl::DataModel> Model = std::make_shared<pryl::DataModel>();
-    pryl::DataManager Manager;
+    pryl::TransactionEngine Manager;
 
 private:
     std::unique_ptr<pryl::Constants> constants;

@@ -448,7 +448,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(TransactionEngineWithoutData, ReadsZeroAndRefusesChanges) {
-    pryl::DataManager manager;
+    pryl::TransactionEngine manager;
     EXPECT_EQ(manager.GetItemAmount("Gem"), 0);
     EXPECT_FALSE(manager.changeItemAmount("Gem", 1, 0));
     EXPECT_EQ(manager.GetTimeToNextChange("Gem"), -1);

@@ -1,5 +1,5 @@
 #pragma once
-// A data manager over the shipped transaction definitions and a save root of
+// A transaction engine over the shipped transaction definitions and a save root of
 // its own, for the bonus handlers that read items: the money boosts, the
 // premium multiplier and the achievement rewards. Time is the root's last
 // update time (At).
@@ -13,8 +13,8 @@
 #include "engine/Json.h"
 #include "framework/CampaignTransactionDefinitionManager.h"
 #include "framework/CoreData.h"
-#include "framework/DataManager.h"
 #include "framework/DataModel.h"
+#include "framework/TransactionEngine.h"
 #include "game/QelGameSave.h"
 
 namespace bonustest {
@@ -47,7 +47,7 @@ public:
 
     std::shared_ptr<pryl::CoreData<qel::QelGameSave>> Root = std::make_shared<pryl::CoreData<qel::QelGameSave>>();
     std::shared_ptr<pryl::DataModel> Model = std::make_shared<pryl::DataModel>();
-    pryl::DataManager Manager;
+    pryl::TransactionEngine Manager;
 };
 
 }  // namespace bonustest

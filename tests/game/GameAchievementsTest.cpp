@@ -15,7 +15,8 @@
 #include "engine/Log.h"
 #include "engine/Settings.h"
 #include "framework/Constants.h"
-#include "framework/DataManager.h"
+#include "framework/AppManagers.h"
+#include "framework/TransactionEngine.h"
 #include "framework/MainThreadDispatcher.h"
 #include "game/Definitions.h"
 #include "game/MoneyGoalsAchievementHandler.h"
@@ -259,7 +260,7 @@ public:
     }
     qel::QelGame& Game() { return *main->GameModel(); }
     qel::QelGameSave& Save() { return *Game().SaveData(); }
-    pryl::DataManager& Data() { return *main->DataManager(); }
+    pryl::TransactionEngine& Data() { return *pryl::AppTransactions(); }
     // n characters unlocked, as a character pack's result leaves them.
     void UnlockCharacters(int n) {
         int i = 0;

@@ -10,7 +10,8 @@
 
 #include "engine/Json.h"
 #include "framework/CoreData.h"
-#include "framework/DataManager.h"
+#include "framework/AppManagers.h"
+#include "framework/TransactionEngine.h"
 #include "framework/EventManager.h"
 #include "framework/PromotionManagerRemoteConfig.h"
 #include "game/Definitions.h"
@@ -47,7 +48,7 @@ public:
     qel::QelGame& Game() { return *main->GameModel(); }
     qel::QelGameSave& Save() { return *Game().SaveData(); }
     pryl::EventManager& Events() { return *Game().EventManager(); }
-    pryl::DataManager& Data() { return *main->DataManager(); }
+    pryl::TransactionEngine& Data() { return *pryl::AppTransactions(); }
     std::int32_t Amount(const std::string& id) { return Data().GetItemAmount(id); }
 
     // The game model starts again from its own save text, as after a restart.

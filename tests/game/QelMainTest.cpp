@@ -10,7 +10,8 @@
 #include "engine/Assets.h"
 #include "engine/Json.h"
 #include "framework/BonusHandler.h"
-#include "framework/DataManager.h"
+#include "framework/AppManagers.h"
+#include "framework/TransactionEngine.h"
 #include "framework/EventManager.h"
 #include "framework/LocalDataProvider.h"
 #include "game/Definitions.h"
@@ -136,7 +137,7 @@ TEST(QelMain, EightHoursAwayArePaidOutFromTheOfflinePopup) {
 // item's amount, which runs down one a second from the save's time.
 class TimedItemMoneyBoost : public pryl::BonusHandler {
 public:
-    explicit TimedItemMoneyBoost(pryl::DataManager& data) : data(data) { type = &qel::QelBonusType::TransactionBoost; }
+    explicit TimedItemMoneyBoost(pryl::TransactionEngine& data) : data(data) { type = &qel::QelBonusType::TransactionBoost; }
     double GetRemainingBonusTime(const std::string& currency) override {
         return currency == "Money" ? data.GetItemAmount("MoneyBoostEffect") : 0;
     }
@@ -148,7 +149,7 @@ public:
     double GetMultiplierBySubtype(const std::string& currency) override { return GetMultiplierByResource(currency); }
 
 private:
-    pryl::DataManager& data;
+    pryl::TransactionEngine& data;
 };
 
 TEST(QelMain, MoneyBoostEndsInsideALongAbsence) {
@@ -157,7 +158,7 @@ TEST(QelMain, MoneyBoostEndsInsideALongAbsence) {
     StartLumberjack(s);
     s.h.Step(60 * 30, 1.0f / 30);
     testsupport::CompleteAchievements(s.Game());  // no stage rises while the income is measured
-    auto* data = s.main->DataManager();
+    auto* data = pryl::AppTransactions();
     s.Game().Simulate();
     const double plain = s.Save().SimulationResult->Worlds.At("World0").CurrenciesPerSecond.At("Money");
     ASSERT_TRUE(data->changeItemAmount("MoneyBoostEffect", 500, 0));
@@ -181,7 +182,7 @@ TEST(QelMain, MoneyBoostEndsInsideALongAbsence) {
 TEST(QelMain, BoughtDailyGemsArriveOncePerDay) {
     QelStartup s;
     ASSERT_TRUE(s.StepUntilState(GameLoadingState::RUNNING));
-    auto* data = s.main->DataManager();
+    auto* data = pryl::AppTransactions();
     ASSERT_TRUE(data->changeItemAmount("Daily20FreePremiumItem", 1, 0));
     const int gems = data->GetItemAmount("Premium");
     // The day's gems come once the daily item has refilled.
@@ -198,7 +199,7 @@ TEST(QelMain, BoughtDailyGemsArriveOncePerDay) {
 TEST(QelMain, EventTrophyIsGrantedOnce) {
     QelStartup s;
     ASSERT_TRUE(s.StepUntilState(GameLoadingState::RUNNING));
-    auto* data = s.main->DataManager();
+    auto* data = pryl::AppTransactions();
     const auto& harvest = qel::Definitions::EVENT_VALUES.At("Harvest");
     const std::string factory = "Event0_Region0_Cidery_1";
     const std::string trophy = harvest.Rewards.At(factory);
@@ -273,7 +274,7 @@ TEST(QelMain, TheMigrationOpensTheTutorialPackWithoutAScreen) {
     QelStartup s;
     pryl::PopupViewHost::AddPopup(s.h.Popups, {.Name = "CharacterBundle", .Path = "CharacterBundle"});
     ASSERT_TRUE(s.StepUntilState(GameLoadingState::RUNNING));
-    auto* data = s.main->DataManager();
+    auto* data = pryl::AppTransactions();
     ASSERT_EQ(data->GetItemAmount("TutorialCharacterPack"), 1);
     ASSERT_EQ(data->GetItemAmount("Character001"), -100);
 

@@ -9,7 +9,8 @@
 
 #include "engine/AudioSource.h"
 #include "engine/Log.h"
-#include "framework/DataManager.h"
+#include "framework/AppManagers.h"
+#include "framework/TransactionEngine.h"
 #include "framework/PopupManager.h"
 #include "network/CrossPromoWebview.h"
 #include "network/NewsWebviewContext.h"
@@ -45,7 +46,7 @@ protected:
         h.Step();
         return view;
     }
-    std::int32_t Amount(const char* item) { return h.Main().DataManager()->GetItemAmount(item); }
+    std::int32_t Amount(const char* item) { return pryl::AppTransactions()->GetItemAmount(item); }
 
     testsupport::StartupHarness h;
     std::vector<std::shared_ptr<kaz::NewsWebviewContext>> pages;

@@ -15,7 +15,8 @@
 #include "engine/Log.h"
 #include "engine/Settings.h"
 #include "framework/CampaignTransactionDefinitionManager.h"
-#include "framework/DataManager.h"
+#include "framework/AppManagers.h"
+#include "framework/TransactionEngine.h"
 #include "framework/SerializationHelper.h"
 #include "network/KazDataProvider.h"
 #include "network/KazLeagueManager.h"
@@ -101,10 +102,10 @@ protected:
         return network;
     }
     KazLeagueManager& Leagues() {
-        return *std::dynamic_pointer_cast<KazLeagueManager>(h.Main().DataManager()->LeagueManager());
+        return *std::dynamic_pointer_cast<KazLeagueManager>(pryl::AppTransactions()->LeagueManager());
     }
     std::int64_t Now() const { return kaz::LeagueManager::NowInSeconds(); }
-    std::int32_t Amount(const char* item) { return h.Main().DataManager()->GetItemAmount(item); }
+    std::int32_t Amount(const char* item) { return pryl::AppTransactions()->GetItemAmount(item); }
 
     testsupport::StartupHarness h;
 };
@@ -129,7 +130,7 @@ TEST_F(LeagueAnswers, TheCurrentSeasonIsTheLastUnendedLeagueInTheBackEndsOrder) 
     Network->SetCampaigns({second, first});
     ASSERT_EQ(Leagues().CurrentCampaign(), first);
     pryl::CampaignTransactionDefinitionManager::GetActiveTransactionCampaign(Network->Campaigns());
-    h.Main().DataManager()->ExecuteTransaction("Boost1", false, false, 1);
+    pryl::AppTransactions()->ExecuteTransaction("Boost1", false, false, 1);
     EXPECT_EQ(Leagues().CurrentCampaign(), first);
     EXPECT_EQ(Network->Campaigns()->front(), second);
 }
@@ -234,7 +235,7 @@ TEST_F(LeagueAnswers, TierRewardsAreLookedUpWithinTheTable) {
 TEST_F(LeagueAnswers, AnExecutionScoresInTheCurrentSeason) {
     const auto t = Now();
     Network->SetCampaigns({League("s1", 1, t - 10, t + 10)});
-    auto* data = h.Main().DataManager();
+    auto* data = pryl::AppTransactions();
     EXPECT_EQ(data->ExecuteTransaction("Boost1", true, false, 1)->LeagueCampaignHashId, "s1");
     EXPECT_EQ(data->ExecuteTransaction("Premium", true, false, 1)->LeagueCampaignHashId, std::nullopt);
 }

@@ -10,7 +10,8 @@
 #include "engine/Log.h"
 #include "engine/Settings.h"
 #include "framework/Constants.h"
-#include "framework/DataManager.h"
+#include "framework/AppManagers.h"
+#include "framework/SaveSchedule.h"
 #include "platform/Facebook.h"
 #include "platform/Firebase.h"
 #include "framework/Tracking.h"
@@ -225,7 +226,7 @@ protected:
         h.Definitions = R"({"Gem": {}, "Pack": {"Cost": {"Type": "RLM", "Amount": -199}}, "Free": {}})";
         pryl::Tracking::AddTrackingProvider(recorder);
         h.StartMain();
-        ASSERT_TRUE(h.StepUntil([&] { return h.Main().DataManager() && h.Main().DataManager()->DataLoaded(); }));
+        ASSERT_TRUE(h.StepUntil([&] { return pryl::AppSaveSchedule() && pryl::AppSaveSchedule()->DataLoaded(); }));
     }
     std::int32_t Units() const { return engine::Settings::Main().GetInt(Tracking::TEN_CENT_REVENUE_KEY, 0); }
     testsupport::StartupHarness h;

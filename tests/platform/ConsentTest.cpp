@@ -17,7 +17,8 @@
 #include "engine/Localization.h"
 #include "engine/Settings.h"
 #include "framework/MainThreadDispatcher.h"
-#include "framework/DataManager.h"
+#include "framework/AppManagers.h"
+#include "framework/TransactionEngine.h"
 #include "framework/Transaction.h"
 #include "platform/AdvertisingIdHelper.h"
 #include "platform/GppDecoder.h"
@@ -248,7 +249,7 @@ TEST(TrackingAuthorization, TheAnswerSelectsThePrivacyOption) {
         h.Network.SetReady(true);
         h.StartMain();
         ASSERT_TRUE(h.StepUntilState(pryl::GameLoadingState::RUNNING));
-        auto& data = *h.Main().DataManager();
+        auto& data = *pryl::AppTransactions();
         if (c.TailoredHeld > 0) {
             ASSERT_TRUE(data.ExecuteTransaction("PrivacyTailored", true, false, c.TailoredHeld));
         }

@@ -31,7 +31,9 @@
 #include "support/SdkFakes.h"
 #include "support/StartupHarness.h"
 #include "support/TempProfile.h"
-#include "framework/DataManager.h"
+#include "framework/AppManagers.h"
+#include "framework/SaveSchedule.h"
+#include "framework/TransactionEngine.h"
 
 namespace {
 
@@ -118,13 +120,13 @@ TEST(PromoLinkBeforeTheSave, CountsOnceTheSaveHasLoaded) {
         h.StartMain();
         h.Step(2);  // the platform manager adds the link component, which starts
         if (!cold) fakes.Links->Receive("qel://open?Promo=Level5");
-        ASSERT_FALSE(h.Main().DataManager() && h.Main().DataManager()->DataLoaded()) << "the link came first";
+        ASSERT_FALSE(pryl::AppSaveSchedule() && pryl::AppSaveSchedule()->DataLoaded()) << "the link came first";
         EXPECT_EQ(PromoEvents(h),
                   std::vector<std::string>{std::string(R"(Event PromoLink {"Promo":"Level5","LinkType":")") + linkType +
                                            "\"}"});
         ASSERT_TRUE(h.StepUntilState(pryl::GameLoadingState::RUNNING));
         h.Step(2);
-        auto& save = *h.Main().DataManager()->CurrentData->Savedata;
+        auto& save = *pryl::AppTransactions()->CurrentData->Savedata;
         EXPECT_TRUE(save.ProgressPromoStartTimes().Contains("Level5"));
         EXPECT_FALSE(h.Log.Contains(engine::LogLevel::Warning, "AddProgressForCampaigns Level5: no data loaded"));
         EXPECT_EQ(PromoEvents(h).size(), 1u) << "reported once";

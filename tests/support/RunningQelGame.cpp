@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/DataManager.h"
+#include "framework/AppManagers.h"
 #include "framework/EventManager.h"
 #include "game/screens/QelGameContext.h"
 #include "widgets/PopupViewHost.h"
@@ -24,7 +24,7 @@ bool RunningQelGame::Start() {
     return H.StepUntil([this] { return Main->LoadingState() == pryl::GameLoadingState::RUNNING; }, 900);
 }
 
-pryl::TransactionEngine& RunningQelGame::Data() { return *Main->DataManager(); }
+pryl::TransactionEngine& RunningQelGame::Data() { return *pryl::AppTransactions(); }
 
 qel::display::QelGameContext* RunningQelGame::Root() const {
     return Main ? dynamic_cast<qel::display::QelGameContext*>(Main->GameContext().get()) : nullptr;

@@ -12,6 +12,7 @@
 #include "engine/Assets.h"
 #include "framework/GenericPopupContext.h"
 #include "framework/Constants.h"
+#include "framework/DataManager.h"
 #include "framework/EconomyFixture.h"
 #include "support/PopupScene.h"
 #include "widgets/RatingContext.h"
@@ -31,7 +32,9 @@ protected:
         scene.AddPopup({.Name = pryl::RatingContext::PopupName, .Path = "Rating", .TickModel = false});
         engine::Assets::Override("RatingConsts", R"({"TransactionsVersion": 12, "RatingUnlockTransaction": "Tutorial"})");
         constants = std::make_unique<pryl::Constants>("RatingConsts");
-        main.UseDataManager(&Manager);
+        // The application's data manager over the fixture's model.
+        Data.CurrentData = Model;
+        main.UseDataManager(&Data);
         Define(R"({
             "RatingReward": {"Result": {"Type": "Premium", "Amount": 50}},
             "RatingDue": {"Cost": {"Type": "Premium", "Amount": 0}},
@@ -67,6 +70,7 @@ protected:
     }
 
     testsupport::PopupScene scene;
+    pryl::DataManager Data;
     StubMainWithData main;
     std::unique_ptr<pryl::Constants> constants;
 };

@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "engine/Settings.h"
-#include "framework/DataManager.h"
+#include "framework/AppManagers.h"
+#include "framework/TransactionEngine.h"
 #include "framework/GameContext.h"
 #include "framework/GameSave.h"
 #include "framework/GenericPopupContext.h"
@@ -118,7 +119,7 @@ protected:
         root = std::make_shared<pryl::GameContext>();
         root->SetPopupManager(&h->Popups);
     }
-    pryl::DataManager& Data() { return *h->Main().DataManager(); }
+    pryl::TransactionEngine& Data() { return *pryl::AppTransactions(); }
     void Settle() {
         for (int i = 0; i < 3; ++i) {
             sdk::TaskThreads::WaitIdle(5.0);

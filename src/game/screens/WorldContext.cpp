@@ -7,9 +7,11 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "framework/Constants.h"
-#include "framework/DataManager.h"
+#include "framework/AppManagers.h"
 #include "framework/PopupManager.h"
 #include "framework/PrylMain.h"
+#include "framework/SaveSchedule.h"
+#include "framework/TransactionEngine.h"
 #include "game/Definitions.h"
 #include "game/QelGame.h"
 #include "game/QelGameSave.h"
@@ -84,8 +86,7 @@ int WorldContext::TutorialStep() const {
 }
 
 double WorldContext::premiumAmount() const {
-    auto* app = pryl::PrylMain<>::Instance();
-    auto* data = app ? app->DataManager() : nullptr;
+    auto* data = pryl::AppTransactions();
     if (!data || !data->CurrentData || !data->ContainsTransactionDefinition("Premium")) return 0;
     return data->GetItemAmount("Premium", 0, 0);
 }
@@ -291,7 +292,7 @@ void WorldContext::CloseTopMapLayer() {
 
 void WorldContext::saveAndQuit() {
     if (auto* app = pryl::PrylMain<>::Instance()) {
-        if (auto* data = app->DataManager()) {
+        if (auto* data = pryl::AppSaveSchedule()) {
             // Income held back for the offline popup is not in the save; the
             // file keeps the time before the absence, so the next start pays
             // it again. Writing now would lose it.
