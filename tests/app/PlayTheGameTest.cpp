@@ -28,6 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 
 using testsupport::HostRun;
+using testsupport::ShownNumber;
 
 // "$1,234", "$12.50 k", "+$3.20/s" -> the number.
 std::optional<double> ParseMoney(std::string text) {
@@ -42,18 +43,6 @@ std::optional<double> ParseMoney(std::string text) {
         value *= suffix == "k" ? 1e3 : suffix == "m" ? 1e6 : suffix == "b" ? 1e9 : 1e12;
     }
     return value;
-}
-
-// The value `show PATH` printed for a number.
-std::optional<double> ShownNumber(const std::string& out, const std::string& path) {
-    const std::string marker = path + " = ";
-    const auto at = out.rfind(marker);
-    if (at == std::string::npos) return std::nullopt;
-    try {
-        return std::stod(out.substr(at + marker.size()));
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
 }
 
 // The part of the output after the last line that starts with `marker`.

@@ -18,19 +18,7 @@
 namespace {
 
 using testsupport::HostSession;
-
-// The value of the last "PATH = value" line `show` printed.
-std::optional<double> ShownNumber(const std::string& out, const std::string& path) {
-    const std::string marker = path + " = ";
-    auto at = out.rfind(marker);
-    while (at != std::string::npos && at > 0 && out[at - 1] != '\n') at = at ? out.rfind(marker, at - 1) : std::string::npos;
-    if (at == std::string::npos) return std::nullopt;
-    try {
-        return std::stod(out.substr(at + marker.size()));
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
+using testsupport::ShownNumber;
 
 std::optional<int> TutorialStep(const std::string& screen) {
     static const std::regex step(R"(Tutorial step ([0-9]+) of 30)");

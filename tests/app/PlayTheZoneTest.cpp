@@ -25,6 +25,7 @@
 namespace {
 
 using testsupport::HostRun;
+using testsupport::ShownNumber;
 
 constexpr const char* Zone = "ActiveWorld.ActiveZone";
 
@@ -35,18 +36,6 @@ std::string LastLineWith(const std::string& out, const std::string& text) {
     for (std::string line; std::getline(lines, line);)
         if (line.find(text) != std::string::npos) found = line;
     return found;
-}
-
-// The number after `path + " = "` in the last `show` of it.
-std::optional<double> ShownNumber(const std::string& out, const std::string& path) {
-    const std::string marker = path + " = ";
-    const auto at = out.rfind(marker);
-    if (at == std::string::npos) return std::nullopt;
-    try {
-        return std::stod(out.substr(at + marker.size()));
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
 }
 
 class PlayTheZone : public testsupport::HostProcessTest {};

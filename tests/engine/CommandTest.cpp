@@ -11,7 +11,7 @@
 
 namespace {
 
-struct Shop : engine::binding::Context {
+struct PriceShop : engine::binding::Context {
     engine::OrderedMap<std::string, int> Prices;
     engine::binding::Property<int> Money{this, "Money"};
     // A lookup that fails for an unknown item, as a damaged table would.
@@ -32,7 +32,7 @@ TEST(Command, AFailingCommandIsLoggedAndTheNextTapStillWorks) {
         {"Strange", "Command Strange failed"},
     };
     for (const auto& c : cases) {
-        Shop shop;
+        PriceShop shop;
         engine::CapturingLogSink log;
         std::vector<std::string> clicks;
         auto clicked = engine::binding::Command::Invoked.Connect([&](const std::string& name) { clicks.push_back(name); });

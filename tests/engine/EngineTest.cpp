@@ -19,13 +19,13 @@ namespace {
 using engine::Component;
 using engine::NextFrame;
 using engine::Routine;
-using Log = std::vector<std::string>;
+using CallLog = std::vector<std::string>;
 using ::testing::ElementsAre;
 
 // Writes every call it gets into a shared log, with its name.
 struct Probe : Component {
-    Probe(Log* log, std::string name) : log(log), name(std::move(name)) {}
-    Log* log;
+    Probe(CallLog* log, std::string name) : log(log), name(std::move(name)) {}
+    CallLog* log;
     std::string name;
     std::function<void(Probe&)> onUpdate;
     std::function<void(Probe&)> onStart;
@@ -48,7 +48,7 @@ struct Probe : Component {
 
 class EngineTest : public ::testing::Test {
 protected:
-    Log log;  // before the harness: the engine writes to it while it shuts down
+    CallLog log;  // before the harness: the engine writes to it while it shuts down
     testsupport::FrameHarness h;
     engine::Engine& e = h.Engine();
 
@@ -74,10 +74,10 @@ TEST_F(EngineTest, AwakeAtOnceStartNextFrameThenUpdateInTheOrderAdded) {
     a.AddComponent<Probe>(&log, "a1");
     b.AddComponent<Probe>(&log, "b1");
     a.AddComponent<Probe>(&log, "a2");
-    EXPECT_EQ(log, (Log{"a1.Awake", "b1.Awake", "a2.Awake"}));
+    EXPECT_EQ(log, (CallLog{"a1.Awake", "b1.Awake", "a2.Awake"}));
     Frame("f1");
     Frame("f2");
-    EXPECT_EQ(log, (Log{"a1.Awake", "b1.Awake", "a2.Awake", "f1", "a1.Start", "b1.Start", "a2.Start", "a1.Update",
+    EXPECT_EQ(log, (CallLog{"a1.Awake", "b1.Awake", "a2.Awake", "f1", "a1.Start", "b1.Start", "a2.Start", "a1.Update",
                         "b1.Update", "a2.Update", "f2", "a1.Update", "b1.Update", "a2.Update"}));
 }
 
@@ -86,7 +86,7 @@ TEST_F(EngineTest, AwakeAtOnceStartNextFrameThenUpdateInTheOrderAdded) {
 TEST_F(EngineTest, ComponentAddedDuringAFrameStartsOnTheNextFrame) {
     for (const bool fromStart : {false, true}) {
         SCOPED_TRACE(fromStart ? "added in Start" : "added in Update");
-        Log l;
+        CallLog l;
         testsupport::FrameHarness local;
         auto& go = local.Engine().CreateGameObject("host");
         auto& host = go.AddComponent<Probe>(&l, "host");
@@ -97,8 +97,8 @@ TEST_F(EngineTest, ComponentAddedDuringAFrameStartsOnTheNextFrame) {
         };
         (fromStart ? host.onStart : host.onUpdate) = add;
         local.Step(2);
-        const Log firstFrame = fromStart ? Log{"host.Awake", "host.Start", "late.Awake", "host.Update"}
-                                         : Log{"host.Awake", "host.Start", "host.Update", "late.Awake"};
+        const CallLog firstFrame = fromStart ? CallLog{"host.Awake", "host.Start", "late.Awake", "host.Update"}
+                                         : CallLog{"host.Awake", "host.Start", "host.Update", "late.Awake"};
         EXPECT_THAT(l, ElementsAre(firstFrame[0], firstFrame[1], firstFrame[2], firstFrame[3], "late.Start",
                                    "host.Update", "late.Update"));
     }
@@ -115,7 +115,7 @@ TEST_F(EngineTest, DisabledComponentsAndInactiveObjectsWaitForStartAndGetNoUpdat
     Frame("f2");
     hidden.gameObject().Active = true;
     Frame("f3");
-    EXPECT_EQ(log, (Log{"f1", "f2", "off.Start", "off.Update", "f3", "hidden.Start", "off.Update", "hidden.Update"}));
+    EXPECT_EQ(log, (CallLog{"f1", "f2", "off.Start", "off.Update", "f3", "hidden.Start", "off.Update", "hidden.Update"}));
 }
 
 // Destroying a component or object during a frame: it gets no further calls,
@@ -128,10 +128,10 @@ TEST_F(EngineTest, DestroyIsDeferredToTheEndOfTheFrameAndStopsRoutinesAndTweens)
     Frame("f1");
 
     struct Guard {
-        Log* log;
+        CallLog* log;
         ~Guard() { log->push_back("routine destroyed"); }
     };
-    auto routine = [](Log& l) -> Routine {
+    auto routine = [](CallLog& l) -> Routine {
         Guard g{&l};
         for (;;) co_await NextFrame{};
     };
@@ -148,7 +148,7 @@ TEST_F(EngineTest, DestroyIsDeferredToTheEndOfTheFrameAndStopsRoutinesAndTweens)
     };
     log.clear();
     Frame("f2");
-    EXPECT_EQ(log, (Log{"f2", "killer.Update", "victim.OnDestroy", "routine destroyed"}));
+    EXPECT_EQ(log, (CallLog{"f2", "killer.Update", "victim.OnDestroy", "routine destroyed"}));
     EXPECT_FALSE(handle.Running());
     EXPECT_FALSE(tween.Active());
     EXPECT_EQ(e.Routines().Count(), 0u);
@@ -159,7 +159,7 @@ TEST_F(EngineTest, DestroyIsDeferredToTheEndOfTheFrameAndStopsRoutinesAndTweens)
 TEST_F(EngineTest, DestroyOutsideAFrameHappensAtOnce) {
     auto& p = Add("A", "p");
     e.Destroy(p.gameObject());
-    EXPECT_EQ(log, (Log{"p.OnDestroy"}));
+    EXPECT_EQ(log, (CallLog{"p.OnDestroy"}));
     EXPECT_EQ(e.Find("A"), nullptr);
     Frame("f1");
     EXPECT_EQ(log.size(), 2u);
@@ -173,7 +173,7 @@ TEST_F(EngineTest, DestroyingOneComponentKeepsTheOthersOfItsObject) {
     EXPECT_EQ(b.gameObject().GetComponent<Probe>(), &b);
     log.clear();
     Frame("f2");
-    EXPECT_EQ(log, (Log{"f2", "b.Update"}));
+    EXPECT_EQ(log, (CallLog{"f2", "b.Update"}));
 }
 
 TEST_F(EngineTest, DestroyAndAddDuringUpdateAreSafe) {
@@ -218,7 +218,7 @@ TEST_F(EngineTest, OnDestroyMayDestroyMoreInTheSamePass) {
     };
     a.gameObject().AddComponent<Chain>().next = &b.gameObject();
     e.Destroy(a.gameObject());
-    EXPECT_EQ(log, (Log{"a.OnDestroy", "b.OnDestroy"}));
+    EXPECT_EQ(log, (CallLog{"a.OnDestroy", "b.OnDestroy"}));
     EXPECT_EQ(e.Find("B"), nullptr);
 }
 
@@ -244,7 +244,7 @@ TEST_F(EngineTest, ApplicationEventsReachLiveComponentsOfActiveObjects) {
     e.SendApplicationPause(true);
     e.SendApplicationFocus(false);
     e.SendApplicationQuit();
-    EXPECT_EQ(log, (Log{"a.Pause", "quitter.Pause", "a.Blur", "quitter.Blur", "a.Quit", "quitter.Quit"}));
+    EXPECT_EQ(log, (CallLog{"a.Pause", "quitter.Pause", "a.Blur", "quitter.Blur", "a.Quit", "quitter.Quit"}));
 }
 
 TEST_F(EngineTest, DestroyRequestedInAwakeWaitsForTheEndOfTheNextFrame) {
@@ -264,21 +264,21 @@ TEST_F(EngineTest, DestroyRequestedInAwakeWaitsForTheEndOfTheNextFrame) {
 }
 
 TEST_F(EngineTest, DestroyingTheEngineCallsOnDestroy) {
-    Log l;
+    CallLog l;
     {
         testsupport::FrameHarness local;
         local.Engine().CreateGameObject("A").AddComponent<Probe>(&l, "p");
         l.clear();
         EXPECT_EQ(engine::Engine::Instance(), &local.Engine());
     }
-    EXPECT_EQ(l, (Log{"p.OnDestroy"}));
+    EXPECT_EQ(l, (CallLog{"p.OnDestroy"}));
     EXPECT_EQ(engine::Engine::Instance(), nullptr);
 }
 
 // One frame: Start, Update, routine step, HTTP poll, tweens, destroys.
 TEST_F(EngineTest, FrameRunsItsStepsInOrder) {
     auto& probe = Add("A", "probe");
-    auto routine = [](Log& l) -> Routine {
+    auto routine = [](CallLog& l) -> Routine {
         for (;;) {
             co_await NextFrame{};
             l.push_back("routine");
@@ -289,7 +289,7 @@ TEST_F(EngineTest, FrameRunsItsStepsInOrder) {
     probe.onUpdate = [](Probe& self) { self.gameObject().DestroyComponent(self); };
     log.clear();
     Frame("f1");
-    EXPECT_EQ(log, (Log{"f1", "probe.Start", "probe.Update", "routine", "tween", "probe.OnDestroy"}));
+    EXPECT_EQ(log, (CallLog{"f1", "probe.Start", "probe.Update", "routine", "tween", "probe.OnDestroy"}));
 }
 
 // HTTP is polled after the routines and before the tweens: a transfer that

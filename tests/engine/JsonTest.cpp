@@ -64,30 +64,30 @@ TEST(Json, EnumReadsNamesAnyCaseOrNumbersAndWrongTypesNameTheMember) {
 }
 
 namespace {
-struct Child : engine::binding::Context {
+struct RecordChild : engine::binding::Context {
     engine::binding::Property<int> Value{this, "Value", 1};
 };
-struct Root : engine::binding::Context {
+struct RecordRoot : engine::binding::Context {
     engine::binding::Property<bool> Flag{this, "Flag"};
-    engine::binding::Property<std::shared_ptr<Child>> Current{this, "Current"};
-    engine::binding::Collection<std::shared_ptr<Child>> List{this, "List"};
+    engine::binding::Property<std::shared_ptr<RecordChild>> Current{this, "Current"};
+    engine::binding::Collection<std::shared_ptr<RecordChild>> List{this, "List"};
     int taps = 0;
     engine::binding::Command Tap{this, "Tap", [this] { ++taps; }};
 };
 }  // namespace
 
 TEST(Binding, PulseAndPaths) {
-    Root r;
+    RecordRoot r;
     engine::binding::NotificationLog log(r);
     r.Flag.Pulse(true);
     r.Flag.Set(false);
     EXPECT_EQ(log.ValuesOf("Flag"), (std::vector<std::string>{"true", "false"}));
-    auto c = std::make_shared<Child>();
+    auto c = std::make_shared<RecordChild>();
     r.Current = c;
     r.Current = c;
     EXPECT_EQ(log.ValuesOf("Current").size(), 1u);
-    r.List.Add(std::make_shared<Child>());
-    r.List.Add(std::make_shared<Child>());
+    r.List.Add(std::make_shared<RecordChild>());
+    r.List.Add(std::make_shared<RecordChild>());
     r.List[1]->Value = 7;
     auto* m = r.ResolveMember("List.1.Value");
     ASSERT_NE(m, nullptr);
@@ -99,7 +99,7 @@ TEST(Binding, PulseAndPaths) {
     EXPECT_EQ(r.taps, 1);
     auto tree = engine::binding::InspectContext(&r);
     EXPECT_EQ(tree["List"][1]["Value"], Json(7));
-    EXPECT_EQ(tree["$type"], Json("Root"));
+    EXPECT_EQ(tree["$type"], Json("RecordRoot"));
 }
 
 TEST(Json, LargeMapsReadAndWriteInOrderAndRepeatedKeysKeepTheirFirstPlace) {

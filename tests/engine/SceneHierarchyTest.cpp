@@ -19,13 +19,13 @@ namespace {
 using engine::GameObject;
 using engine::Vector2;
 using engine::Vector3;
-using Log = std::vector<std::string>;
+using CallLog = std::vector<std::string>;
 using ::testing::ElementsAre;
 
-struct Probe : engine::Component {
-    Probe(Log* log, std::string name) : log(log), name(std::move(name)) {}
-    Probe(const Probe& o) : Component(o), log(o.log), name(o.name + "'") {}
-    Log* log;
+struct HierarchyProbe : engine::Component {
+    HierarchyProbe(CallLog* log, std::string name) : log(log), name(std::move(name)) {}
+    HierarchyProbe(const HierarchyProbe& o) : Component(o), log(o.log), name(o.name + "'") {}
+    CallLog* log;
     std::string name;
     void Awake() override {
         // A copy wakes up with its whole hierarchy in place.
@@ -42,7 +42,7 @@ struct Probe : engine::Component {
 class SceneHierarchyTest : public ::testing::Test {
 protected:
     ~SceneHierarchyTest() override { engine::Device::Reset(); }
-    Log log;
+    CallLog log;
     testsupport::FrameHarness h;
     engine::Engine& e = h.Engine();
 };
@@ -50,7 +50,7 @@ protected:
 TEST_F(SceneHierarchyTest, ActivityFollowsEveryAncestorWithEnableAndDisableCalls) {
     GameObject& root = e.CreateGameObject("Root");
     GameObject& child = e.CreateGameObject("Child", &root);
-    child.AddComponent<Probe>(&log, "c");
+    child.AddComponent<HierarchyProbe>(&log, "c");
     log.clear();
 
     root.Active = false;  // the child's own flag stays on
@@ -62,7 +62,7 @@ TEST_F(SceneHierarchyTest, ActivityFollowsEveryAncestorWithEnableAndDisableCalls
     h.Step();
     child.SetActive(true);
     h.Step();
-    auto& probe = *child.GetComponent<Probe>();
+    auto& probe = *child.GetComponent<HierarchyProbe>();
     probe.Enabled = false;
     probe.Enabled = false;  // no second call
     h.Step();
@@ -99,7 +99,7 @@ TEST_F(SceneHierarchyTest, DestroyingAnObjectDestroysItsSubtreeAndLeavesItsParen
     GameObject& root = e.CreateGameObject("Root");
     GameObject& mid = e.CreateGameObject("Mid", &root);
     GameObject& leaf = e.CreateGameObject("Leaf", &mid);
-    leaf.AddComponent<Probe>(&log, "leaf");
+    leaf.AddComponent<HierarchyProbe>(&log, "leaf");
     log.clear();
     e.Destroy(mid);
     EXPECT_THAT(log, ElementsAre("leaf.OnDisable", "leaf.OnDestroy"));
@@ -110,7 +110,7 @@ TEST_F(SceneHierarchyTest, DestroyingAnObjectDestroysItsSubtreeAndLeavesItsParen
 TEST_F(SceneHierarchyTest, ACopyHasTheWholeTreeBeforeItsComponentsWake) {
     GameObject& original = e.CreateGameObject("Item");
     original.LocalScale = {0.5f, 0.5f, 1};
-    original.AddComponent<Probe>(&log, "item");
+    original.AddComponent<HierarchyProbe>(&log, "item");
     GameObject& label = e.CreateGameObject("Label", &original);
     label.Active = false;
     label.AddComponent<engine::TextLabel>().SetText("7");
@@ -130,8 +130,8 @@ TEST_F(SceneHierarchyTest, ACopyHasTheWholeTreeBeforeItsComponentsWake) {
 }
 
 TEST_F(SceneHierarchyTest, EndOfFrameRunsAfterTheUpdatesAndNotForADestroyedOwner) {
-    auto& probe = e.CreateGameObject("P").AddComponent<Probe>(&log, "p");
-    auto& gone = e.CreateGameObject("G").AddComponent<Probe>(&log, "g");
+    auto& probe = e.CreateGameObject("P").AddComponent<HierarchyProbe>(&log, "p");
+    auto& gone = e.CreateGameObject("G").AddComponent<HierarchyProbe>(&log, "g");
     log.clear();
     e.AtEndOfFrame([&] { log.push_back("end"); }, &probe);
     e.AtEndOfFrame([&] { log.push_back("never"); }, &gone);

@@ -12,7 +12,7 @@ using economytest::EconomyTest;
 using engine::LogLevel;
 using ResultList = pryl::TransactionEngine::TransactionResults;
 
-const char* const Definitions = R"({
+const char* const AsyncDefinitions = R"({
   "Gem": {}, "Coin": {}, "Carrot": {"Tags": ["Veg"]}, "Potato": {"Tags": ["Veg"]}, "Apple": {"Tags": ["Fruit"]},
   "Chest": {"Cost": {"Type": "Gem", "Amount": 10}, "Result": {"Type": "Coin", "Amount": 50},
             "RandomResults": [{"Chances": [{"Type": "Coin", "Amount": 10, "Chance": 1},
@@ -45,7 +45,7 @@ struct Delivery {
 class AsyncTransactions : public EconomyTest {
 protected:
     AsyncTransactions() {
-        Define(Definitions);
+        Define(AsyncDefinitions);
         SetTime(500);
     }
 

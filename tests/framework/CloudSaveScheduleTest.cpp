@@ -11,6 +11,7 @@
 #include "engine/Profile.h"
 #include "framework/TembricTime.h"
 #include "CloudSaveFixture.h"
+#include "support/TempProfile.h"
 
 namespace {
 
@@ -20,13 +21,6 @@ using cloudtest::CloudSaveFixture;
 using cloudtest::Zipped;
 using pryl::GameLoadingState;
 using pryl::RemoteDataProvider;
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class CloudSaveSchedule : public CloudSaveFixture {
 protected:
@@ -65,8 +59,8 @@ TEST_F(CloudSaveSchedule, ATransactionGoesUpWithTheSaveFilesTextAndIsConfirmed) 
     auto body = engine::json::Parse(Server.Requests("PUT", "/qel/save").back().Body);
     ASSERT_TRUE(body);
     const auto data = engine::Profile::DataPath();
-    EXPECT_EQ((*body)["SaveJson"]["Wrapper"], ReadFile(data / "save.dat"));
-    EXPECT_EQ((*body)["SaveJson"]["Meta"]["Hash"], ReadFile(data / "save.dat.hash"));
+    EXPECT_EQ((*body)["SaveJson"]["Wrapper"], testsupport::ReadWholeFile(data / "save.dat"));
+    EXPECT_EQ((*body)["SaveJson"]["Meta"]["Hash"], testsupport::ReadWholeFile(data / "save.dat.hash"));
     EXPECT_EQ(Server.Requests("PUT", "/qel/save").back().Header("userid"), "u1");
 }
 

@@ -25,7 +25,7 @@ public:
     std::shared_ptr<kaz::KazUser> User;
 };
 
-class PromoModel : public pryl::UpdatedContext {
+class UpdatedPromoModel : public pryl::UpdatedContext {
 public:
     std::shared_ptr<kaz::KazCampaign> Campaign;
     std::function<void()> Open, Close;
@@ -62,7 +62,7 @@ protected:
         };
         hooks.MakeRunningPromo = [](pryl::GameContext&, const pryl::GameContext::Campaigns& campaigns,
                                     std::function<void()> open, std::function<void()> close) {
-            auto promo = std::make_shared<PromoModel>();
+            auto promo = std::make_shared<UpdatedPromoModel>();
             promo->Campaign = campaigns.at(0);
             promo->Open = std::move(open);
             promo->Close = std::move(close);
@@ -159,7 +159,7 @@ TEST_F(GameContextTest, EachRunningPromotionGetsAPopupModel) {
     root.OnRunningPromosChanged(&promos);
     root.OnRunningPromosChanged(nullptr);  // changes nothing
     ASSERT_EQ(root.RunningPromos.size(), 2u);
-    auto second = std::dynamic_pointer_cast<PromoModel>(root.RunningPromos[1]);
+    auto second = std::dynamic_pointer_cast<UpdatedPromoModel>(root.RunningPromos[1]);
     EXPECT_EQ(second->Campaign->campaignid, std::optional<std::string>("summer"));
 
     second->Open();
@@ -178,11 +178,11 @@ TEST_F(GameContextTest, EachRunningPromotionGetsAPopupModel) {
 
 TEST_F(GameContextTest, APromotionPopupThatOutlivesItsRootDoesNothing) {
     pryl::GameContext::Campaigns promos{std::make_shared<kaz::KazCampaign>()};
-    std::shared_ptr<PromoModel> promo;
+    std::shared_ptr<UpdatedPromoModel> promo;
     {
         Root root;
         root.OnRunningPromosChanged(&promos);
-        promo = std::dynamic_pointer_cast<PromoModel>(root.RunningPromos[0]);
+        promo = std::dynamic_pointer_cast<UpdatedPromoModel>(root.RunningPromos[0]);
     }
     promo->Open();
     promo->Close();

@@ -39,14 +39,7 @@ namespace {
 namespace fs = std::filesystem;
 using pryl::LocalDataProvider;
 using pryl::SerializationHelper;
-using Root = pryl::CoreData<testsave::TestSave>;
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using TestSaveRoot = pryl::CoreData<testsave::TestSave>;
 
 void WriteFile(const fs::path& p, const std::string& text) {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
@@ -61,7 +54,7 @@ struct LoadResult {
     std::optional<pryl::Inventory> Items;
 
     int Gold() const {
-        auto root = Model ? std::dynamic_pointer_cast<Root>(Model->Savedata) : nullptr;
+        auto root = Model ? std::dynamic_pointer_cast<TestSaveRoot>(Model->Savedata) : nullptr;
         return root ? root->Game().Gold : -1;
     }
 };
@@ -79,7 +72,7 @@ protected:
     // A model whose save has the given gold.
     static pryl::DataModel Model(int gold, bool withIdent = false) {
         pryl::DataModel m;
-        auto root = std::make_shared<Root>();
+        auto root = std::make_shared<TestSaveRoot>();
         root->Game().Gold = gold;
         root->SetSaveCount(gold);
         m.Savedata = root;
@@ -103,10 +96,10 @@ protected:
 
     LoadResult Load(const std::string& filename = "save.dat") {
         LoadResult r;
-        auto makeRoot = [] { return std::shared_ptr<pryl::SerializedSaveType>(std::make_shared<Root>()); };
+        auto makeRoot = [] { return std::shared_ptr<pryl::SerializedSaveType>(std::make_shared<TestSaveRoot>()); };
         // Roots whose note says so cannot be used.
         auto check = [](const pryl::SerializedSaveType& root) -> std::optional<std::string> {
-            auto* r = dynamic_cast<const Root*>(&root);
+            auto* r = dynamic_cast<const TestSaveRoot*>(&root);
             if (r && r->Game().Note == "unusable") return "the save holds no game";
             return std::nullopt;
         };
@@ -125,7 +118,7 @@ protected:
     }
 
     std::string PlainTextOnDisk(const std::string& name = "save.dat") {
-        auto plain = SerializationHelper::Unzip(ReadFile(Path(name)));
+        auto plain = SerializationHelper::Unzip(testsupport::ReadWholeFile(Path(name)));
         return plain.value_or("<not decodable>");
     }
 
@@ -170,11 +163,11 @@ TEST_F(LocalDataProviderTest, AnEmptyLogAndANullRootAreWrittenAsJson) {
 
 TEST_F(LocalDataProviderTest, TheSeparatorInsideAPlayersTextCannotSplitTheSave) {
     auto model = Model(3);
-    std::dynamic_pointer_cast<Root>(model.Savedata)->Game().Note = "a-=|=-b";
+    std::dynamic_pointer_cast<TestSaveRoot>(model.Savedata)->Game().Note = "a-=|=-b";
     ASSERT_EQ(provider.SyncSaveData("save.dat", model), std::nullopt);
     auto r = Load();
     ASSERT_EQ(r.Error, std::nullopt);
-    EXPECT_EQ(std::dynamic_pointer_cast<Root>(r.Model->Savedata)->Game().Note, "a-=|=-b");
+    EXPECT_EQ(std::dynamic_pointer_cast<TestSaveRoot>(r.Model->Savedata)->Game().Note, "a-=|=-b");
 }
 
 TEST_F(LocalDataProviderTest, LoadReadsEveryPartBack) {
@@ -207,8 +200,8 @@ TEST_F(LocalDataProviderTest, LoadReadsEveryPartBack) {
 
 TEST_F(LocalDataProviderTest, TheFilesHoldTheStoredTextAndItsBareLowerCaseHash) {
     SaveSync(1);
-    std::string stored = ReadFile(Path("save.dat"));
-    std::string hash = ReadFile(Path("save.dat.hash"));
+    std::string stored = testsupport::ReadWholeFile(Path("save.dat"));
+    std::string hash = testsupport::ReadWholeFile(Path("save.dat.hash"));
     EXPECT_TRUE(SerializationHelper::IsBase64String(stored));
     EXPECT_EQ(stored.back() == '\n', false);
     ASSERT_EQ(hash.size(), 32u);
@@ -221,11 +214,11 @@ TEST_F(LocalDataProviderTest, EachWriteTurnsThePreviousPairIntoTheBackup) {
     SaveSync(1);
     EXPECT_FALSE(Exists("save.dat.bak"));
     EXPECT_FALSE(Exists("save.dat.bak.hash"));
-    std::string first = ReadFile(Path("save.dat"));
-    std::string firstHash = ReadFile(Path("save.dat.hash"));
+    std::string first = testsupport::ReadWholeFile(Path("save.dat"));
+    std::string firstHash = testsupport::ReadWholeFile(Path("save.dat.hash"));
     SaveSync(2);
-    EXPECT_EQ(ReadFile(Path("save.dat.bak")), first);
-    EXPECT_EQ(ReadFile(Path("save.dat.bak.hash")), firstHash);
+    EXPECT_EQ(testsupport::ReadWholeFile(Path("save.dat.bak")), first);
+    EXPECT_EQ(testsupport::ReadWholeFile(Path("save.dat.bak.hash")), firstHash);
     EXPECT_EQ(Load("save.dat.bak").Gold(), 1);
     EXPECT_EQ(Load().Gold(), 2);
     // Nothing is left beside the pairs.
@@ -271,9 +264,9 @@ TEST_P(DamagedFileTest, LoadsTheBackupKeepsTheDamageAsideAndTheNextSaveIsWhole) 
     const Damage& c = GetParam();
     SaveSync(1);
     SaveSync(2);
-    const std::string goodBackup = ReadFile(Path("save.dat.bak"));
+    const std::string goodBackup = testsupport::ReadWholeFile(Path("save.dat.bak"));
     c.Apply(Path("save.dat"), Path("save.dat.hash"));
-    const std::string damaged = fs::is_regular_file(Path("save.dat")) ? ReadFile(Path("save.dat")) : "";
+    const std::string damaged = fs::is_regular_file(Path("save.dat")) ? testsupport::ReadWholeFile(Path("save.dat")) : "";
 
     auto r = Load();
     engine::Files::SetFaultHook(nullptr);
@@ -291,7 +284,7 @@ TEST_P(DamagedFileTest, LoadsTheBackupKeepsTheDamageAsideAndTheNextSaveIsWhole) 
     std::vector<std::string> expected(c.Aside.begin(), c.Aside.end());
     EXPECT_EQ(aside, expected);
     if (!c.MainStays && fs::is_regular_file(Path("save.dat.damaged"))) {
-        EXPECT_EQ(ReadFile(Path("save.dat.damaged")), damaged) << "moved aside, not changed";
+        EXPECT_EQ(testsupport::ReadWholeFile(Path("save.dat.damaged")), damaged) << "moved aside, not changed";
     }
 
     // The next save: a whole pair, and the backup is the last good save.
@@ -299,7 +292,7 @@ TEST_P(DamagedFileTest, LoadsTheBackupKeepsTheDamageAsideAndTheNextSaveIsWhole) 
     EXPECT_EQ(Load().Gold(), 3);
     EXPECT_EQ(Load("save.dat.bak").Gold(), c.Loads);
     if (c.Loads == 1) {
-        EXPECT_EQ(ReadFile(Path("save.dat.bak")), goodBackup) << "the backup pair is untouched";
+        EXPECT_EQ(testsupport::ReadWholeFile(Path("save.dat.bak")), goodBackup) << "the backup pair is untouched";
     }
 }
 
@@ -310,12 +303,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Damage{"UpperCaseHash",
                [](const fs::path&, const fs::path& h) {
-                   std::string t = ReadFile(h);
+                   std::string t = testsupport::ReadWholeFile(h);
                    for (auto& ch : t) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
                    WriteFile(h, t);
                },
                1, BothAside, true, "Error deserializing data: Hash doesn't match:save.dat"},
-        Damage{"HashWithLineEnd", [](const fs::path&, const fs::path& h) { WriteFile(h, ReadFile(h) + "\n"); }, 1,
+        Damage{"HashWithLineEnd", [](const fs::path&, const fs::path& h) { WriteFile(h, testsupport::ReadWholeFile(h) + "\n"); }, 1,
                BothAside, true, "Error deserializing data: Hash doesn't match:save.dat"},
         Damage{"HashMismatch", [](const fs::path&, const fs::path& h) { WriteFile(h, std::string(32, '0')); }, 1,
                BothAside, true, "Error deserializing data: Hash doesn't match:save.dat"},
@@ -330,7 +323,7 @@ INSTANTIATE_TEST_SUITE_P(
                2, {}, true, "Finished the interrupted save of save.dat"},
         Damage{"InterruptedFirstRename",
                [](const fs::path&, const fs::path& h) {
-                   WriteFile(fs::path(h) += ".tmp", ReadFile(h));
+                   WriteFile(fs::path(h) += ".tmp", testsupport::ReadWholeFile(h));
                    fs::remove(h);
                },
                2, {}, true, "Finished the interrupted save of save.dat"},
@@ -371,14 +364,14 @@ INSTANTIATE_TEST_SUITE_P(
                1, BothAside, false, "Permission denied:save.dat"},
         Damage{"TruncatedBase64",
                [](const fs::path& d, const fs::path& h) {
-                   std::string t = ReadFile(d).substr(0, 41);
+                   std::string t = testsupport::ReadWholeFile(d).substr(0, 41);
                    WriteFile(d, t);
                    WriteFile(h, Rehash(t));
                },
                1, BothAside, false, "Error deserializing data: the text is not Base64"},
         Damage{"TruncatedGzip",
                [](const fs::path& d, const fs::path& h) {
-                   std::string bytes = *engine::Base64Decode(ReadFile(d));
+                   std::string bytes = *engine::Base64Decode(testsupport::ReadWholeFile(d));
                    std::string t = engine::Base64Encode(bytes.substr(0, bytes.size() / 2));
                    WriteFile(d, t);
                    WriteFile(h, Rehash(t));
@@ -421,11 +414,11 @@ TEST_F(LocalDataProviderTest, DamagedPairsKeptAsideAreBoundedAndNotDuplicated) {
         WriteFile(Path("save.dat.hash"), std::string(31, '0') + std::to_string(variant));
         EXPECT_EQ(Load().Gold(), 1);
     }
-    EXPECT_EQ(ReadFile(Path("save.dat.hash.damaged")), std::string(31, '0') + "3");
-    EXPECT_EQ(ReadFile(Path("save.dat.hash.damaged.2")), std::string(31, '0') + "2");
-    EXPECT_EQ(ReadFile(Path("save.dat.hash.damaged.3")), std::string(31, '0') + "1");
+    EXPECT_EQ(testsupport::ReadWholeFile(Path("save.dat.hash.damaged")), std::string(31, '0') + "3");
+    EXPECT_EQ(testsupport::ReadWholeFile(Path("save.dat.hash.damaged.2")), std::string(31, '0') + "2");
+    EXPECT_EQ(testsupport::ReadWholeFile(Path("save.dat.hash.damaged.3")), std::string(31, '0') + "1");
     EXPECT_FALSE(Exists("save.dat.hash.damaged.4"));
-    EXPECT_EQ(ReadFile(Path("save.dat.damaged.3")), ReadFile(Path("save.dat")));
+    EXPECT_EQ(testsupport::ReadWholeFile(Path("save.dat.damaged.3")), testsupport::ReadWholeFile(Path("save.dat")));
     provider.DeleteLocalSave("save.dat");
     EXPECT_TRUE(fs::is_empty(profile.DataPath())) << "deleting the player's data deletes the kept pairs too";
 }
@@ -433,22 +426,22 @@ TEST_F(LocalDataProviderTest, DamagedPairsKeptAsideAreBoundedAndNotDuplicated) {
 TEST_F(LocalDataProviderTest, ASaveThatCannotStartLeavesBothPairsAsTheyAre) {
     SaveSync(1);
     SaveSync(2);
-    const std::string mainBefore = ReadFile(Path("save.dat"));
-    const std::string backupBefore = ReadFile(Path("save.dat.bak"));
+    const std::string mainBefore = testsupport::ReadWholeFile(Path("save.dat"));
+    const std::string backupBefore = testsupport::ReadWholeFile(Path("save.dat.bak"));
     for (const char* blocked : {"save.dat.hash", "save.dat"}) {
         SCOPED_TRACE(blocked);
         // A folder takes the name of one file of the main pair.
         const fs::path p = Path(blocked);
-        const std::string kept = ReadFile(p);
+        const std::string kept = testsupport::ReadWholeFile(p);
         fs::remove(p);
         fs::create_directories(p / "inside");
         auto error = provider.SyncSaveData("save.dat", Model(3));
         ASSERT_TRUE(error.has_value());
         EXPECT_EQ(error->rfind("Failed saving file: ", 0), 0u) << *error;
-        EXPECT_EQ(ReadFile(Path("save.dat.bak")), backupBefore) << "the last good pair is not touched";
+        EXPECT_EQ(testsupport::ReadWholeFile(Path("save.dat.bak")), backupBefore) << "the last good pair is not touched";
         fs::remove_all(p);
         WriteFile(p, kept);
-        EXPECT_EQ(ReadFile(Path("save.dat")), mainBefore);
+        EXPECT_EQ(testsupport::ReadWholeFile(Path("save.dat")), mainBefore);
     }
 }
 
@@ -537,7 +530,7 @@ TEST_F(LocalDataProviderTest, AsyncSaveWritesTheSnapshotOfItsFirstStepOverFrames
         a.Zipped = zipped;
     });
     // Changes after the call are not in this save.
-    std::dynamic_pointer_cast<Root>(model.Savedata)->Game().Gold = 99;
+    std::dynamic_pointer_cast<TestSaveRoot>(model.Savedata)->Game().Gold = 99;
     model.Items().At("Premium")->Amount = 99;
     EXPECT_EQ(a.Calls, 0);
     EXPECT_FALSE(Exists("save.dat"));
@@ -546,7 +539,7 @@ TEST_F(LocalDataProviderTest, AsyncSaveWritesTheSnapshotOfItsFirstStepOverFrames
     for (int i = 0; i < 20 && a.Calls == 0; ++i) frames.Step();
     ASSERT_EQ(a.Calls, 1);
     EXPECT_EQ(a.Error, std::nullopt);
-    EXPECT_EQ(a.Zipped, ReadFile(Path("save.dat")));
+    EXPECT_EQ(a.Zipped, testsupport::ReadWholeFile(Path("save.dat")));
     auto r = Load();
     EXPECT_EQ(r.Gold(), 5);
     EXPECT_EQ(r.Items->At("Premium")->Amount, 5);

@@ -19,7 +19,7 @@ namespace {
 using pryl::GameLoadingState;
 using testsupport::StartupHarness;
 
-int Count(const std::vector<std::string>& lines, const std::string& prefix) {
+int CountStartingWith(const std::vector<std::string>& lines, const std::string& prefix) {
     return static_cast<int>(
         std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.starts_with(prefix); }));
 }
@@ -106,12 +106,12 @@ TEST_P(BackwardSteps, GiveTheGameNothingAndMoveOnAsTheRulesSay) {
     const auto calls = h.Tracking.Provider->Calls();
     if (c.NegativePath) {
         EXPECT_TRUE(h.Log.Contains(engine::LogLevel::Warning, "Negative time step: -"));
-        ASSERT_EQ(Count(calls, "Event negative_time {\"Timediff\":-"), 1);
+        ASSERT_EQ(CountStartingWith(calls, "Event negative_time {\"Timediff\":-"), 1);
         // The clock reads the save's time again, and a cloud save was asked for.
         EXPECT_NEAR(h.TrustedNow(), saved, 1.5);
         EXPECT_TRUE(h.Log.Contains("Saving savegame and 0 transactions to cloud"));
     } else {
-        EXPECT_EQ(Count(calls, "Event negative_time"), 0);
+        EXPECT_EQ(CountStartingWith(calls, "Event negative_time"), 0);
     }
 
     // Short frames: the step stays beyond the limit for a while.
@@ -130,7 +130,7 @@ TEST_P(BackwardSteps, GiveTheGameNothingAndMoveOnAsTheRulesSay) {
         EXPECT_NEAR(Credited(from), 0.51, 0.011);
     }
     // Without trusted network time the upload is skipped: the player is told.
-    EXPECT_EQ(Count(h.Tracking.Provider->Calls(), R"(Event cloud_sync_required {"arg0":"NegativeTimeStep"})"),
+    EXPECT_EQ(CountStartingWith(h.Tracking.Provider->Calls(), R"(Event cloud_sync_required {"arg0":"NegativeTimeStep"})"),
               c.NegativePath ? 1 : 0);
 }
 
@@ -164,11 +164,11 @@ TEST_F(Running, WaitingTransactionsHoldABigStepBackUntilTheyAreSavedThenTheClock
     h.JumpTrustedClock(-1000);
     h.Step(20, 0.05f);
     EXPECT_EQ(Credited(from), 0.0);
-    EXPECT_EQ(Count(h.Tracking.Provider->Calls(), "Event negative_time"), 0);
+    EXPECT_EQ(CountStartingWith(h.Tracking.Provider->Calls(), "Event negative_time"), 0);
 
     ASSERT_TRUE(h.Remote.AnswerUpload());  // the transactions are confirmed
     h.Step(1, 0.05f);
-    EXPECT_EQ(Count(h.Tracking.Provider->Calls(), "Event negative_time {\"Timediff\":-"), 1);
+    EXPECT_EQ(CountStartingWith(h.Tracking.Provider->Calls(), "Event negative_time {\"Timediff\":-"), 1);
     EXPECT_NEAR(h.TrustedNow(), saved, 1.5);
 }
 
@@ -272,7 +272,7 @@ TEST(FrameLoop, ReportsPendingRevenueOneSecondAfterTheStartThenEveryHalfSecond) 
     std::vector<int> reportsAfterFrame;
     for (int frame = 1; frame <= 14; ++frame) {
         h.Step(1, 0.25f);
-        reportsAfterFrame.push_back(Count(h.Tracking.Provider->Calls(), "Event TenCentRevenue"));
+        reportsAfterFrame.push_back(CountStartingWith(h.Tracking.Provider->Calls(), "Event TenCentRevenue"));
     }
     // Frames of 0.25 s: due after frame 5 (1 s passed), 8 and 11; then none is left.
     EXPECT_EQ(reportsAfterFrame, (std::vector<int>{0, 0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 3}));
@@ -310,7 +310,7 @@ protected:
         engine::Settings::Main().SetString("LastSync", "-200000");
         h.Remote.CloudSave = true;
     }
-    int SyncInfos() { return Count(h.Tracking.Provider->Calls(), "Event cloud_sync_required"); }
+    int SyncInfos() { return CountStartingWith(h.Tracking.Provider->Calls(), "Event cloud_sync_required"); }
 };
 
 TEST_F(SyncRequired, TheInfoOpensOnceWhileTheClockHasFailedAndGoesWhenTheRequirementClears) {

@@ -38,16 +38,9 @@ namespace {
 namespace fs = std::filesystem;
 using engine::Files;
 using pryl::LocalDataProvider;
-using Root = pryl::CoreData<crashsave::CrashSave>;
+using CrashSaveRoot = pryl::CoreData<crashsave::CrashSave>;
 
 constexpr int NoSave = -1;
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // Injects one fault at the operation with the given index, counting from 0
 // when installed; counts every operation it sees.
@@ -102,7 +95,7 @@ protected:
 
     static pryl::DataModel Model(int gold) {
         pryl::DataModel m;
-        auto root = std::make_shared<Root>();
+        auto root = std::make_shared<CrashSaveRoot>();
         root->Game().Gold = gold;
         m.Savedata = root;
         return m;
@@ -113,10 +106,10 @@ protected:
         auto& provider = frames.Engine().CreateGameObject("App").AddComponent<LocalDataProvider>();
         int gold = NoSave;
         bool called = false;
-        provider.LoadData<Root>("save.dat", [&](const std::optional<std::string>&,
+        provider.LoadData<CrashSaveRoot>("save.dat", [&](const std::optional<std::string>&,
                                                 std::shared_ptr<pryl::DataModel> model, auto) {
             called = true;
-            auto root = model ? std::dynamic_pointer_cast<Root>(model->Savedata) : nullptr;
+            auto root = model ? std::dynamic_pointer_cast<CrashSaveRoot>(model->Savedata) : nullptr;
             if (root) gold = root->Game().Gold;
         });
         for (int i = 0; i < 50 && !called; ++i) frames.Step();
@@ -133,15 +126,15 @@ protected:
     // The gold of a pair on disk when it is whole, else NoSave.
     int PairGold(const std::string& name) const {
         if (!Files::IsRegular(Path(name)) || !Files::IsRegular(Path(name + ".hash"))) return NoSave;
-        const std::string stored = ReadFile(Path(name));
+        const std::string stored = testsupport::ReadWholeFile(Path(name));
         if (pryl::SerializationHelper::Hash(stored, pryl::SerializationHelper::IntegritySalt()) !=
-            ReadFile(Path(name + ".hash")))
+            testsupport::ReadWholeFile(Path(name + ".hash")))
             return NoSave;
         auto plain = pryl::SerializationHelper::Unzip(stored);
         if (!plain) return NoSave;
         auto j = engine::json::Parse(plain->substr(0, plain->find(pryl::SaveText::Separator)));
         if (!j) return NoSave;
-        Root root;
+        CrashSaveRoot root;
         root.ReadJson(*j);
         return root.Game().Gold;
     }

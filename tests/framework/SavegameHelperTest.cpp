@@ -30,14 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 using pryl::SavegameError;
 using pryl::SavegameHelper;
-using Root = pryl::CoreData<inspectsave::InspectSave>;
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using InspectSaveRoot = pryl::CoreData<inspectsave::InspectSave>;
 
 class SavegameHelperTest : public ::testing::Test {
 protected:
@@ -46,7 +39,7 @@ protected:
         testsupport::FrameHarness frames;
         auto& provider = frames.Engine().CreateGameObject("App").AddComponent<pryl::LocalDataProvider>();
         pryl::DataModel model;
-        auto root = std::make_shared<Root>();
+        auto root = std::make_shared<InspectSaveRoot>();
         root->Game().Level = level;
         model.Savedata = root;
         if (withIdent) {
@@ -110,21 +103,21 @@ TEST_F(SavegameHelperTest, ARewrittenSaveLoadsInTheGameWithoutItsIdentity) {
 
     fs::path copy = profile.DataPath() / "edited.dat";
     SavegameHelper::SaveDataToFile(data, copy);
-    EXPECT_EQ(ReadFile(SavegameHelper::GetHashPath(copy)),
-              pryl::SerializationHelper::Hash(ReadFile(copy), pryl::SerializationHelper::IntegritySalt()));
+    EXPECT_EQ(testsupport::ReadWholeFile(SavegameHelper::GetHashPath(copy)),
+              pryl::SerializationHelper::Hash(testsupport::ReadWholeFile(copy), pryl::SerializationHelper::IntegritySalt()));
     EXPECT_FALSE(fs::exists(profile.DataPath() / "edited.dat.bak")) << "no backup is made";
 
     testsupport::FrameHarness frames;
     auto& provider = frames.Engine().CreateGameObject("App").AddComponent<pryl::LocalDataProvider>();
     std::shared_ptr<pryl::DataModel> loaded;
     std::optional<std::string> error = "not called";
-    provider.LoadData<Root>("edited.dat", [&](const auto& e, auto model, auto) {
+    provider.LoadData<InspectSaveRoot>("edited.dat", [&](const auto& e, auto model, auto) {
         error = e;
         loaded = model;
     });
     frames.Step(10);
     ASSERT_EQ(error, std::nullopt);
-    EXPECT_EQ(std::dynamic_pointer_cast<Root>(loaded->Savedata)->Game().Level, 7);
+    EXPECT_EQ(std::dynamic_pointer_cast<InspectSaveRoot>(loaded->Savedata)->Game().Level, 7);
     EXPECT_EQ(loaded->Base, nullptr);
 }
 

@@ -32,7 +32,7 @@ long long EnteredAt(const StartupHarness& h, GameLoadingState state) {
     return -1;
 }
 
-int Count(const std::vector<std::string>& lines, const std::string& line) {
+int CountOf(const std::vector<std::string>& lines, const std::string& line) {
     return static_cast<int>(std::count(lines.begin(), lines.end(), line));
 }
 
@@ -196,7 +196,7 @@ TEST(StartupStates, AnOutdatedClientStaysInSetUpAndTracksItOnce) {
     h.Step(120);
     EXPECT_EQ(main.LoadingState(), GameLoadingState::SETUP_GAME);
     EXPECT_TRUE(main.LoadingContext()->ShowOutdatedVersion.Get());
-    EXPECT_EQ(Count(h.Tracking.Provider->Calls(), R"(Event OutdatedVersion {"LocalVersion":"1.0.0"})"), 1);
+    EXPECT_EQ(CountOf(h.Tracking.Provider->Calls(), R"(Event OutdatedVersion {"LocalVersion":"1.0.0"})"), 1);
 
     ASSERT_TRUE(main.LoadingContext()->InvokeCommand("OnOpenStore"));
     EXPECT_EQ(engine::Application::Recorded().back(),
@@ -221,7 +221,7 @@ TEST(StartupStates, AGameWithoutRootScreenModelEndsTheApplicationOnce) {
     EXPECT_EQ(mail->Subject, "Game crash");
     EXPECT_TRUE(mail->Body.starts_with("Unhandled loading error\n"));
     EXPECT_EQ(recorded[1].Kind, engine::ApplicationRequest::Quit);
-    EXPECT_EQ(Count(h.Tracking.Provider->Calls(), R"(Event LoadingFailed {"UserId":"0"})"), 1);
+    EXPECT_EQ(CountOf(h.Tracking.Provider->Calls(), R"(Event LoadingFailed {"UserId":"0"})"), 1);
 }
 
 TEST(StartupStates, AFailedDependencyCheckFromAnotherThreadStillStartsWithoutRemoteValues) {
@@ -272,10 +272,10 @@ TEST(InfoPopups, AreTrackedByNameWithNumberedArgumentsAndOpenOnlyOnceAllowed) {
     main.ShowInfoPopup(pryl::InfoTypes::CLOUD_SYNC_REQUIRED);
     main.ShowInfoPopup(pryl::InfoTypes::HIDE_INFO);
     const auto calls = h.Tracking.Provider->Calls();
-    EXPECT_EQ(Count(calls, "Event video_failed"), 1);
-    EXPECT_EQ(Count(calls, R"(Event cloud_sync_required {"arg0":"NegativeTimeStep"})"), 1);
-    EXPECT_EQ(Count(calls, "Event cloud_sync_required"), 1);
-    EXPECT_EQ(Count(calls, "Event hide_info"), 0);
+    EXPECT_EQ(CountOf(calls, "Event video_failed"), 1);
+    EXPECT_EQ(CountOf(calls, R"(Event cloud_sync_required {"arg0":"NegativeTimeStep"})"), 1);
+    EXPECT_EQ(CountOf(calls, "Event cloud_sync_required"), 1);
+    EXPECT_EQ(CountOf(calls, "Event hide_info"), 0);
     EXPECT_TRUE(h.Log.Contains(engine::LogLevel::Warning, "Info CLOUD_SYNC_REQUIRED: NegativeTimeStep"));
     EXPECT_TRUE(h.Log.Contains(engine::LogLevel::Warning, "Info HIDE_INFO: noargs"));
     EXPECT_TRUE(h.Popups.IsStackEmpty());  // the hide request closed the sync info it raised

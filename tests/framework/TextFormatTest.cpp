@@ -16,8 +16,8 @@ using pryl::TextFormat;
 
 namespace {
 
-const std::string Nbsp = "\u00A0";
-const std::string NarrowNbsp = "\u202F";
+const std::string NoBreakSpace = "\u00A0";
+const std::string NarrowNoBreakSpace = "\u202F";
 
 const CultureInfo& Culture(const std::string& code) {
     if (code.empty()) return CultureInfo::Invariant();
@@ -73,8 +73,8 @@ TEST(TextFormatTest, CompositeTable) {
         {"", "{0:P}", {1.5}, "150.00 %"},
         {"", "{0:P}", {1.5f}, "150.00 %"},
         {"en", "{0:P}", {1.5}, "150.00%"},
-        {"de", "{0:P1}", {0.256}, "25,6" + Nbsp + "%"},
-        {"fr", "{0:P0}", {-0.5}, "-50" + NarrowNbsp + "%"},
+        {"de", "{0:P1}", {0.256}, "25,6" + NoBreakSpace + "%"},
+        {"fr", "{0:P0}", {-0.5}, "-50" + NarrowNoBreakSpace + "%"},
         {"", "{0:P0}", {12345}, "1,234,500 %"},
         {"", "{0:E2}", {12345.678}, "1.23E+004"},
         {"", "{0:e}", {-0.00012}, "-1.200000e-004"},

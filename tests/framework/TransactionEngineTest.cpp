@@ -17,7 +17,7 @@ using engine::LogLevel;
 constexpr double Day = 86400;
 using OrderedEnds = engine::OrderedMap<std::string, double>;
 
-const char* const Definitions = R"({
+const char* const EngineDefinitions = R"({
   "Gem": {}, "Coin": {}, "Percent": {},
   "Key": {"Cost": {"Type": "Gem", "Amount": 10, "StartAmount": 3}},
   "Energy": {"ChangeOverTime": {"Amount": 1, "Timer": 60, "Max": 5}},
@@ -54,7 +54,7 @@ const char* const Definitions = R"({
 class TransactionEngine : public EconomyTest {
 protected:
     TransactionEngine() {
-        Define(Definitions);
+        Define(EngineDefinitions);
         Manager.SetLeagueManager(std::make_shared<kaz::KazLeagueManager>());
     }
 

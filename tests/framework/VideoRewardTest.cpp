@@ -28,7 +28,7 @@ using pryl::DataManager;
 using pryl::GameLoadingState;
 using testsupport::StartupHarness;
 
-constexpr const char* Definitions = R"({
+constexpr const char* VideoDefinitions = R"({
   "Gem": {},
   "Coin": {"Cost": {"Type": "Gem", "Amount": 0}},
   "AdsViewed": {"Cost": {"Type": "Gem", "Amount": 0}},
@@ -96,7 +96,7 @@ private:
 class VideoRewards : public ::testing::Test {
 protected:
     void Start() {
-        h.Definitions = Definitions;
+        h.Definitions = VideoDefinitions;
         h.Network.SetReady(true);
         h.Platform.SetAdProvider(&ads);
         h.StartMain();

@@ -16,6 +16,7 @@
 #include "game/TransportManager.h"
 #include "game/TransportRoute.h"
 #include "support/GameHarness.h"
+#include "support/WorldIds.h"
 
 namespace {
 
@@ -23,9 +24,9 @@ using qel::Definitions;
 using qel::TutorialEnum;
 using testsupport::GameHarness;
 
-constexpr const char* Lumberjack = "World0_Region0_Lumberjack";
-constexpr const char* Hunter = "World0_Region0_Hunter";
-constexpr const char* Forest = "World0_Region0_Zone0";
+using testsupport::worldids::Lumberjack;
+using testsupport::worldids::Hunter;
+using testsupport::worldids::Forest;
 
 int CountUnlockedBuildings(const qel::World& world) {
     int n = 0;

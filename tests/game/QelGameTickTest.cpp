@@ -19,14 +19,15 @@
 #include "support/AchievementMarks.h"
 #include "support/Economies.h"
 #include "support/GameHarness.h"
+#include "support/WorldIds.h"
 
 namespace {
 
 using qel::QelGame;
 using testsupport::GameHarness;
 
-constexpr const char* Lumberjack = "World0_Region0_Lumberjack";
-constexpr const char* Forest = "World0_Region0_Zone0";
+using testsupport::worldids::Lumberjack;
+using testsupport::worldids::Forest;
 
 // The detailed model and the rate model agree on a steady, well-supplied
 // economy within this share of the income. The detailed model takes inputs

@@ -15,16 +15,17 @@
 #include "support/GameHarness.h"
 #include "support/ProductionWorld.h"
 #include "support/RecordingTrackingProvider.h"
+#include "support/WorldIds.h"
 
 namespace {
 
 using testsupport::ProductionWorld;
 using Strings = std::vector<std::string>;
 
-constexpr const char* World = "World0";
+using testsupport::worldids::World;
 constexpr const char* Event = ProductionWorld::EventWorld;
-constexpr const char* Forest = ProductionWorld::Forest;
-constexpr const char* Town = ProductionWorld::Town;
+using testsupport::worldids::Forest;
+using testsupport::worldids::Town;
 constexpr const char* Region = "World0_Region0";
 
 // The production world with its own quests, and the sawmill's second

@@ -15,16 +15,17 @@
 #include "game/ZoneManager.h"
 #include "support/ProductionWorld.h"
 #include "support/RecordingTrackingProvider.h"
+#include "support/WorldIds.h"
 
 namespace {
 
 using testsupport::ProductionWorld;
 
-constexpr const char* World = "World0";
-constexpr const char* Forest = ProductionWorld::Forest;
-constexpr const char* Town = ProductionWorld::Town;
+using testsupport::worldids::World;
+using testsupport::worldids::Forest;
+using testsupport::worldids::Town;
 constexpr const char* Sawmill = ProductionWorld::Sawmill;
-constexpr const char* Lumberjack = ProductionWorld::Lumberjack;
+using testsupport::worldids::Lumberjack;
 // 3 Wood + 1 Meat -> 1 Planks, 10 s, base price 200.
 constexpr const char* SawmillFactory = "World0_Region0_Sawmill_1";
 // Manual, no inputs, 1 Wood, 4 s.

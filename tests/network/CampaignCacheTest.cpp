@@ -28,13 +28,10 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using kaz::KazCampaignCache;
+using testsupport::JsonAnswer;
 using testsupport::ScriptedAnswer;
 
 const std::string CampaignsJson = R"([{"campaignid":"c1","campaignType":"Promo","promoData":{"promoName":"p"}}])";
-
-ScriptedAnswer Json(int status, std::string body) {
-    return ScriptedAnswer{.Status = status, .Body = std::move(body), .ContentType = "application/json"};
-}
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -205,7 +202,7 @@ TEST_F(CampaignCache, WithoutAHashFileTheLoadAnswersAtOnceWithoutReadingTheData)
 }
 
 TEST_F(CampaignCache, AGoodFetchReplacesTheCacheAndAFailedOneDeliversIt) {
-    Server.Answer("POST", "/live/campaigns", Json(200, CampaignsJson));
+    Server.Answer("POST", "/live/campaigns", JsonAnswer(200, CampaignsJson));
     auto first = Fetch();
     ASSERT_EQ(first->calls, 1);
     ASSERT_TRUE(first->list);
@@ -213,7 +210,7 @@ TEST_F(CampaignCache, AGoodFetchReplacesTheCacheAndAFailedOneDeliversIt) {
     const std::string hash = ReadFile(Hash());
     EXPECT_EQ(pryl::SerializationHelper::Unzip(stored), CampaignsJson);
 
-    Server.Answer("POST", "/live/campaigns", Json(503, "down"));
+    Server.Answer("POST", "/live/campaigns", JsonAnswer(503, "down"));
     auto second = Fetch();
     EXPECT_EQ(second->calls, 1);
     ASSERT_TRUE(second->list);
@@ -226,7 +223,7 @@ TEST_F(CampaignCache, AGoodFetchReplacesTheCacheAndAFailedOneDeliversIt) {
 }
 
 TEST_F(CampaignCache, AFailedFetchWithoutAUsableCacheDeliversNull) {
-    Server.Answer("POST", "/live/campaigns", Json(500, "[]"));
+    Server.Answer("POST", "/live/campaigns", JsonAnswer(500, "[]"));
     auto none = Fetch();
     EXPECT_EQ(none->calls, 1);
     EXPECT_FALSE(none->list);
@@ -240,7 +237,7 @@ TEST_F(CampaignCache, AFailedFetchWithoutAUsableCacheDeliversNull) {
 }
 
 TEST_F(CampaignCache, AGoodListSurvivesGarbageAndFailedAnswersAfterIt) {
-    Server.Answer("POST", "/live/campaigns", Json(200, CampaignsJson));
+    Server.Answer("POST", "/live/campaigns", JsonAnswer(200, CampaignsJson));
     ASSERT_TRUE(Fetch()->list);
     const std::string stored = ReadFile(Data());
     const std::string hash = ReadFile(Hash());
@@ -250,10 +247,10 @@ TEST_F(CampaignCache, AGoodListSurvivesGarbageAndFailedAnswersAfterIt) {
     const std::pair<const char*, ScriptedAnswer> cases[] = {
         {"an HTML page with 200", ScriptedAnswer{.Status = 200, .Body = "<html>maintenance</html>",
                                                  .ContentType = "text/html"}},
-        {"503", Json(503, "down")},
-        {"an empty 200", Json(200, "")},
-        {"a truncated list", Json(200, R"([{"campaignid":"c2",)")},
-        {"an object instead of a list", Json(200, R"({"campaignid":"c3"})")},
+        {"503", JsonAnswer(503, "down")},
+        {"an empty 200", JsonAnswer(200, "")},
+        {"a truncated list", JsonAnswer(200, R"([{"campaignid":"c2",)")},
+        {"an object instead of a list", JsonAnswer(200, R"({"campaignid":"c3"})")},
     };
     for (const auto& [name, answer] : cases) {
         SCOPED_TRACE(name);
@@ -274,7 +271,7 @@ TEST_F(CampaignCache, ACachedTextThatIsNoCampaignListDeliversNullWithAWarning) {
         SCOPED_TRACE(cached.substr(0, 20));
         Save(cached);
         log.Clear();
-        Server.Answer("POST", "/live/campaigns", Json(500, ""));
+        Server.Answer("POST", "/live/campaigns", JsonAnswer(500, ""));
         auto fetched = Fetch();
         EXPECT_EQ(fetched->calls, 1);
         EXPECT_FALSE(fetched->list);

@@ -21,10 +21,6 @@
 
 namespace {
 
-std::string Png(std::uint32_t width, std::uint32_t height) {
-    return kazbackend::FakeKazBackend::PicturePng(width, height);
-}
-
 class Model : public engine::binding::Context {
 public:
     engine::binding::Property<std::string> Address{this, "Address"};
@@ -33,8 +29,8 @@ public:
 class ImageUrlSetterTest : public ::testing::Test {
 protected:
     ImageUrlSetterTest() {
-        server.Answer("GET", "/a.png", {.Body = Png(40, 20), .ContentType = "image/png"});
-        server.Answer("GET", "/b.png", {.Body = Png(8, 8), .ContentType = "image/png"});
+        server.Answer("GET", "/a.png", {.Body = kazbackend::FakeKazBackend::PicturePng(40, 20), .ContentType = "image/png"});
+        server.Answer("GET", "/b.png", {.Body = kazbackend::FakeKazBackend::PicturePng(8, 8), .ContentType = "image/png"});
         server.Answer("GET", "/broken.png", {.Status = 500, .Body = "down"});
         server.Answer("GET", "/page.png", {.Body = "<html></html>", .ContentType = "text/html"});
         auto& spinnerObject = frames.Engine().CreateGameObject("Spinner");

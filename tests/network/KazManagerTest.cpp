@@ -38,17 +38,14 @@
 namespace {
 
 using namespace std::chrono_literals;
+using testsupport::JsonAnswer;
 using testsupport::ScriptedAnswer;
 
 // The platform's game user, listed in the account so the platform manager
 // neither adds nor adopts a save.
-const char* UserJson =
+const char* ManagerUserJson =
     R"({"id":"kaz-1","authToken":"net-secret","gameUsers":{"qel":[{"id":"47651","authToken":"game-secret","lastlogin":"5"}]}})";
-const char* CampaignsJson = R"([{"campaignid":"c1","campaignHashId":"h1","campaignType":"News","startTime":1,"endTime":2}])";
-
-ScriptedAnswer Json(int status, std::string body) {
-    return ScriptedAnswer{.Status = status, .Body = std::move(body), .ContentType = "application/json"};
-}
+const char* NewsCampaignsJson = R"([{"campaignid":"c1","campaignHashId":"h1","campaignType":"News","startTime":1,"endTime":2}])";
 
 std::string AuthFailure(const std::string& errorCode, const std::string& authMethodJson) {
     return R"([{"errorCode":)" + errorCode + R"(,"errorMessage":"rejected","errorData":{"authMethod":)" +
@@ -70,7 +67,7 @@ protected:
         pryl::Tracking::AddTrackingProvider(analytics);
         kaz::KazDataProvider::SetBaseAddress(Server.Url("/live"));
         kaz::KazDataProvider::SetRequestTimeoutSeconds(5);
-        Server.Answer("POST", "/live/campaigns", Json(200, CampaignsJson));
+        Server.Answer("POST", "/live/campaigns", JsonAnswer(200, NewsCampaignsJson));
         // The platform's stored identity: a clear token, as an earlier install wrote it.
         std::filesystem::create_directories(profile.DataPath());
         std::ofstream(profile.DataPath() / pryl::PlatformManager::AUTH_DATA_FILENAME) << "47651;game-secret";
@@ -104,7 +101,7 @@ protected:
         Frames.Step();
     }
     void StartLoggedIn() {
-        Server.Answer("POST", "/live/auth", Json(200, UserJson));
+        Server.Answer("POST", "/live/auth", JsonAnswer(200, ManagerUserJson));
         Start();
         ASSERT_TRUE(RunUntil([&] { return network->Campaigns() != nullptr; }));
         Journal.clear();
@@ -178,7 +175,7 @@ protected:
 // ---- login ---------------------------------------------------------------------------------
 
 TEST_F(NetworkManager, TheFirstReportRoundLogsInWithEveryRecordAndTheUserArrivesWithItsNews) {
-    Server.Answer("POST", "/live/auth", Json(200, UserJson));
+    Server.Answer("POST", "/live/auth", JsonAnswer(200, ManagerUserJson));
     Start();
     EXPECT_TRUE(platform->LoginStarted);
     EXPECT_TRUE(log.Contains("KAZ - Started Login Routine"));
@@ -216,17 +213,17 @@ TEST_F(NetworkManager, AuthenticationFailuresOfKnownMethodsAreRetriedOnceAndRepo
     };
     const std::string once = R"({"attempt":1,"errorMessage0":"rejected","email":true})";
     const std::vector<Case> cases = {
-        {"known method", Json(400, AuthFailure(R"("AUTH_FAILED")", R"("email")")), 2,
+        {"known method", JsonAnswer(400, AuthFailure(R"("AUTH_FAILED")", R"("email")")), 2,
          {once, R"({"attempt":2,"errorMessage0":"rejected","email":true})"}},
-        {"the network's own method", Json(400, AuthFailure(R"("AUTH_FAILED")", R"("kaz")")), 1,
+        {"the network's own method", JsonAnswer(400, AuthFailure(R"("AUTH_FAILED")", R"("kaz")")), 1,
          {R"({"attempt":1,"errorMessage0":"rejected","kaz":true})"}},
-        {"method in another case", Json(400, AuthFailure(R"("AUTH_FAILED")", R"("Email")")), 1,
+        {"method in another case", JsonAnswer(400, AuthFailure(R"("AUTH_FAILED")", R"("Email")")), 1,
          {R"({"attempt":1,"errorMessage0":"rejected","Email":true})"}},
-        {"method not a text", Json(400, AuthFailure(R"("AUTH_FAILED")", "5")), 1,
+        {"method not a text", JsonAnswer(400, AuthFailure(R"("AUTH_FAILED")", "5")), 1,
          {R"({"attempt":1,"errorMessage0":"rejected","5":true})"}},
-        {"another error code", Json(400, AuthFailure("1", R"("email")")), 1, {once}},
-        {"server error", Json(503, AuthFailure(R"("AUTH_FAILED")", R"("email")")), 1, {}},
-        {"unreadable error list", Json(400, "not json"), 1, {}},
+        {"another error code", JsonAnswer(400, AuthFailure("1", R"("email")")), 1, {once}},
+        {"server error", JsonAnswer(503, AuthFailure(R"("AUTH_FAILED")", R"("email")")), 1, {}},
+        {"unreadable error list", JsonAnswer(400, "not json"), 1, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -246,7 +243,7 @@ TEST_F(NetworkManager, AuthenticationFailuresOfKnownMethodsAreRetriedOnceAndRepo
 
 TEST_F(NetworkManager, EveryErrorOfOneAnswerIsInTheReportOnce) {
     Server.Answer("POST", "/live/auth",
-                  Json(401, R"([{"errorCode":"AUTH_FAILED","errorMessage":"first","errorData":{"authMethod":"kaz","reason":"expired"}},)"
+                  JsonAnswer(401, R"([{"errorCode":"AUTH_FAILED","errorMessage":"first","errorData":{"authMethod":"kaz","reason":"expired"}},)"
                             R"({"errorCode":1,"errorMessage":"second","errorData":{"authMethod":"kaz"}}])"));
     Start();
     ASSERT_TRUE(RunUntil([&] { return !FailureReports().empty(); }));
@@ -255,7 +252,7 @@ TEST_F(NetworkManager, EveryErrorOfOneAnswerIsInTheReportOnce) {
 }
 
 TEST_F(NetworkManager, AFreshLoginAndOneRetryAreSentAndAFurtherRetryWaitsForTheNextFreshLogin) {
-    Server.Answer("POST", "/live/auth", Json(503, "down"));
+    Server.Answer("POST", "/live/auth", JsonAnswer(503, "down"));
     Start();  // the fresh login of the first round
     network->Login(true);
     network->Login(true);  // refused: two logins since the fresh one
@@ -271,7 +268,7 @@ TEST_F(NetworkManager, AFreshLoginAndOneRetryAreSentAndAFurtherRetryWaitsForTheN
 
 TEST_F(NetworkManager, ALoginThatTimesOutFailsAndTheFrameTriggerTriesOnceMoreThisRun) {
     kaz::KazDataProvider::SetRequestTimeoutSeconds(0.2);
-    Server.Answer("POST", "/live/auth", ScriptedAnswer{.Body = UserJson, .Delay = 2000ms});
+    Server.Answer("POST", "/live/auth", ScriptedAnswer{.Body = ManagerUserJson, .Delay = 2000ms});
     StartTrustedClock();
     Start();
     ASSERT_TRUE(RunUntil([&] { return !pryl::TembricTime::Instance().failed; }));
@@ -284,7 +281,7 @@ TEST_F(NetworkManager, ALoginThatTimesOutFailsAndTheFrameTriggerTriesOnceMoreThi
 }
 
 TEST_F(NetworkManager, WithoutAClockThatWorksTheFrameTriggerWaits) {
-    Server.Answer("POST", "/live/auth", Json(503, "down"));
+    Server.Answer("POST", "/live/auth", JsonAnswer(503, "down"));
     Start();
     ASSERT_TRUE(RunUntil([&] { return log.Contains("KazDataProvider::Login Error"); }));
     Settle(200ms);
@@ -325,7 +322,7 @@ TEST_F(NetworkManager, AddGameIsRefusedWithoutARequestWhenItCannotAddASlot) {
 }
 
 TEST_F(NetworkManager, AddGameWithoutAUserAnswersNull) {
-    Server.Answer("POST", "/live/auth", Json(503, "down"));
+    Server.Answer("POST", "/live/auth", JsonAnswer(503, "down"));
     Start();
     int answers = 0;
     network->AddGame("g-2", "t", std::nullopt, [&](std::shared_ptr<kaz::KazUser> user) {
@@ -342,7 +339,7 @@ TEST_F(NetworkManager, AnAddedSlotReplacesTheUserAfterTheCallerHeardOfIt) {
     StartLoggedIn();
     const auto before = network->KazUser();
     Server.Answer("POST", "/live/addsavegame",
-                  Json(200, R"({"id":"kaz-1","gameUsers":{"qel":[{"id":"47651"},{"id":"g-2"}]}})"));
+                  JsonAnswer(200, R"({"id":"kaz-1","gameUsers":{"qel":[{"id":"47651"},{"id":"g-2"}]}})"));
     network->AddGame("g-2", "token-2", kaz::KazMeta{}, [&](std::shared_ptr<kaz::KazUser> user) {
         Journal.push_back("callback " + name(user));
     });
@@ -358,7 +355,7 @@ TEST_F(NetworkManager, AnAddedSlotReplacesTheUserAfterTheCallerHeardOfIt) {
     // A failed addition answers null and keeps the user.
     Journal.clear();
     const auto held = network->KazUser();
-    Server.Answer("POST", "/live/addsavegame", Json(500, "oops"));
+    Server.Answer("POST", "/live/addsavegame", JsonAnswer(500, "oops"));
     network->AddGame("g-3", "token-3", std::nullopt, [&](std::shared_ptr<kaz::KazUser> user) {
         Journal.push_back("callback " + name(user));
     });
@@ -368,9 +365,9 @@ TEST_F(NetworkManager, AnAddedSlotReplacesTheUserAfterTheCallerHeardOfIt) {
 }
 
 TEST_F(NetworkManager, AnAccountThatDoesNotListThisSaveGetsItAdded) {
-    Server.Answer("POST", "/live/auth", Json(200, R"({"id":"kaz-1","authToken":"net-secret","gameUsers":{}})"));
+    Server.Answer("POST", "/live/auth", JsonAnswer(200, R"({"id":"kaz-1","authToken":"net-secret","gameUsers":{}})"));
     Server.Answer("POST", "/live/addsavegame",
-                  Json(200, R"({"id":"kaz-1","gameUsers":{"qel":[{"id":"47651","authToken":"game-secret"}]}})"));
+                  JsonAnswer(200, R"({"id":"kaz-1","gameUsers":{"qel":[{"id":"47651","authToken":"game-secret"}]}})"));
     Start();
     ASSERT_TRUE(RunUntil([&] { return Requests("/addsavegame") == 1 && network->KazUser() &&
                                       network->KazUser()->gameUsers.Contains("qel"); }));
@@ -382,15 +379,15 @@ TEST_F(NetworkManager, AnAccountThatDoesNotListThisSaveGetsItAdded) {
 }
 
 TEST_F(NetworkManager, SlotReportsWaitForTheLoginAndTheirAnswerReplacesTheUser) {
-    Server.Answer("POST", "/live/auth", Json(503, "down"));
-    Server.Answer("POST", "/live/updatesavegame", Json(200, R"({"id":"kaz-1","lastLogin":7})"));
+    Server.Answer("POST", "/live/auth", JsonAnswer(503, "down"));
+    Server.Answer("POST", "/live/updatesavegame", JsonAnswer(200, R"({"id":"kaz-1","lastLogin":7})"));
     Start();
     network->UpdateGame("47651", {});
     network->DeleteGame("47651");
     Settle();
     EXPECT_EQ(Requests("/updatesavegame") + Requests("/deletesavegame"), 0u);
 
-    Server.Answer("POST", "/live/auth", Json(200, UserJson));
+    Server.Answer("POST", "/live/auth", JsonAnswer(200, ManagerUserJson));
     network->Login(false);
     ASSERT_TRUE(RunUntil([&] { return network->KazIsReady(); }));
     Journal.clear();
@@ -412,7 +409,7 @@ TEST_F(NetworkManager, AFailedNewsFetchKeepsTheCampaignsAndRaisesNothing) {
     auto* before = network->Campaigns();
     // Without the cached pair the failed fetch has nothing to deliver.
     kaz::KazCampaignCache::DeleteLocalCampaigns();
-    Server.Answer("POST", "/live/campaigns", Json(500, "oops"));
+    Server.Answer("POST", "/live/campaigns", JsonAnswer(500, "oops"));
     network->GetNews();
     ASSERT_TRUE(RunUntil([&] { return Requests("/campaigns") >= 2; }));
     Settle();
@@ -420,7 +417,7 @@ TEST_F(NetworkManager, AFailedNewsFetchKeepsTheCampaignsAndRaisesNothing) {
     EXPECT_TRUE(Journal.empty());
 
     // Deleting the local campaigns drops them and fetches again.
-    Server.Answer("POST", "/live/campaigns", Json(200, CampaignsJson));
+    Server.Answer("POST", "/live/campaigns", JsonAnswer(200, NewsCampaignsJson));
     network->DeleteLocalCampaigns();
     EXPECT_EQ(network->Campaigns(), nullptr);
     ASSERT_TRUE(RunUntil([&] { return network->Campaigns() != nullptr; }));
@@ -428,7 +425,7 @@ TEST_F(NetworkManager, AFailedNewsFetchKeepsTheCampaignsAndRaisesNothing) {
 }
 
 TEST_F(NetworkManager, OperationsThatNeedAUserOrIdsAnswerWithoutARequest) {
-    Server.Answer("POST", "/live/auth", Json(503, "down"));
+    Server.Answer("POST", "/live/auth", JsonAnswer(503, "down"));
     Start();
     int deleteAnswers = 0;
     network->DeleteKazAccount([&](bool) { ++deleteAnswers; });
@@ -469,7 +466,7 @@ TEST_F(NetworkManager, ADeletedAccountIsForgottenAndOneThatStaysIsKept) {
     for (const Case& c : {Case{503, false}, Case{200, true}}) {
         SCOPED_TRACE(c.status);
         ASSERT_EQ(settings.GetString(pryl::KazAuthProvider::VESKHUB_USER_ID), "kaz-1");
-        Server.Answer("POST", "/live/delete", Json(c.status, "{}"));
+        Server.Answer("POST", "/live/delete", JsonAnswer(c.status, "{}"));
         std::optional<bool> answered;
         network->DeleteKazAccount([&](bool ok) { answered = ok; });
         ASSERT_TRUE(RunUntil([&] { return answered.has_value(); }));
@@ -482,7 +479,7 @@ TEST_F(NetworkManager, ADeletedAccountIsForgottenAndOneThatStaysIsKept) {
 TEST_F(NetworkManager, AJoinedLeagueReplacesTheUserAndACollectWithoutUserKeepsIt) {
     StartLoggedIn();
     Server.Answer("POST", "/live/joinleague",
-                  Json(200, R"({"leagueId":"league-1","kazUser":{"id":"kaz-1","lastLogin":9}})"));
+                  JsonAnswer(200, R"({"leagueId":"league-1","kazUser":{"id":"kaz-1","lastLogin":9}})"));
     std::shared_ptr<kaz::KazJoinLeagueResponse> joined;
     network->JoinLeague("47651", "league-1", [&](auto response) { joined = response; });
     ASSERT_TRUE(RunUntil([&] { return joined != nullptr; }));
@@ -491,7 +488,7 @@ TEST_F(NetworkManager, AJoinedLeagueReplacesTheUserAndACollectWithoutUserKeepsIt
 
     Journal.clear();
     const auto held = network->KazUser();
-    Server.Answer("POST", "/live/collectleaguereward", Json(200, R"({"leagueid":"league-1","tier":2})"));
+    Server.Answer("POST", "/live/collectleaguereward", JsonAnswer(200, R"({"leagueid":"league-1","tier":2})"));
     std::shared_ptr<kaz::KazCollectLeagueRewardResponse> collected;
     network->CollectLeagueReward("47651", "league-1", "key", std::nullopt, std::nullopt,
                                  [&](auto response) { collected = response; });
@@ -514,7 +511,7 @@ TEST_F(NetworkManager, EngagementEventsCarryTheCampaignIds) {
 }
 
 TEST_F(NetworkManager, AnAnswerAfterTheManagerIsGoneIsDropped) {
-    Server.Answer("POST", "/live/auth", ScriptedAnswer{.Body = UserJson, .Delay = 150ms});
+    Server.Answer("POST", "/live/auth", ScriptedAnswer{.Body = ManagerUserJson, .Delay = 150ms});
     Start();
     ASSERT_TRUE(Server.WaitForRequests(1, 2000ms));
     app.DestroyComponent(*network);

@@ -30,14 +30,14 @@ namespace {
 using namespace std::chrono_literals;
 using kaz::KazLeagueManager;
 
-constexpr const char* GameUser = "47651";
+constexpr const char* LeagueGameUser = "47651";
 
 const char* Objectives = R"([{"objectiveId":"Boosts","locaReference":"LeagueBoosts","leaguetype":"sum",
                               "scoreForTags":{"Boost":10}}])";
 const char* Groups = R"([{"game":"qel","groupsize":20,"reward1Transaction":"LeagueTrophies",
                           "reward2Transaction":"Premium","tierRewards":[[{"reward1Amount":300,"increase":true},
                           {"reward1Amount":200}],[]]}])";
-const char* Definitions = R"({"Gem": {}, "Premium": {"Cost": {"Type": "Gem", "Amount": 0}},
+const char* LeagueDefinitions = R"({"Gem": {}, "Premium": {"Cost": {"Type": "Gem", "Amount": 0}},
     "LeagueTrophies": {"Cost": {"Type": "Gem", "Amount": 0}, "Properties": {"LeagueResult": ""}},
     "Boost1": {"Cost": {"Type": "Gem", "Amount": 0}, "Tags": ["Boost"]}})";
 
@@ -80,7 +80,7 @@ std::shared_ptr<kaz::KazUser> Standing(std::optional<std::string> leagueHash, in
         general.currentLeague->campaignHashId = leagueHash;
     }
     user->leagues.emplace();
-    user->leagues->Set(GameUser, general);
+    user->leagues->Set(LeagueGameUser, general);
     return user;
 }
 
@@ -90,8 +90,8 @@ protected:
     LeagueFixture() {
         engine::Assets::Override(KazLeagueManager::ObjectivesTable, Objectives);
         engine::Assets::Override(KazLeagueManager::GroupsTable, Groups);
-        h.Definitions = Definitions;
-        h.Platform.Register(GameUser, "game-token");
+        h.Definitions = LeagueDefinitions;
+        h.Platform.Register(LeagueGameUser, "game-token");
     }
     template <class Network>
     Network& StartWith() {
@@ -313,7 +313,7 @@ TEST_F(LeagueOperations, JoinSendsThePlayerAndTheSeasonAndASecondJoinAnswersFals
     ASSERT_EQ(requests.size(), 1u);
     const auto body = requests[0].Json();
     EXPECT_EQ(body.at("id"), Network->KazUser()->id);
-    EXPECT_EQ(body.at("gameuserid"), GameUser);
+    EXPECT_EQ(body.at("gameuserid"), LeagueGameUser);
     EXPECT_EQ(body.at("leagueid"), "Boosts_1");
     EXPECT_EQ(body.at("app"), "qel");
     EXPECT_EQ(body.at("campaignhashid"), "season-hash-1");
@@ -335,7 +335,7 @@ TEST_F(LeagueOperations, FetchFindsThePlayersPlacementInTheBackEndsOrder) {
     EXPECT_EQ(body.at("kazid"), Network->KazUser()->id);
     EXPECT_EQ(body.at("campaignhashid"), "season-hash-1");
 
-    Backend.SetLeagueScore("Boosts_1", GameUser, 99);
+    Backend.SetLeagueScore("Boosts_1", LeagueGameUser, 99);
     table = nullptr;
     Leagues().Fetch([&](auto rows) { table = std::move(rows); });
     ASSERT_TRUE(Wait([&] { return table != nullptr; }));

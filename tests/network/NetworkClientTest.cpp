@@ -20,13 +20,10 @@
 namespace {
 
 using namespace std::chrono_literals;
+using testsupport::JsonAnswer;
 using testsupport::ScriptedAnswer;
 
-const char* UserJson = R"({"id":"kaz-1","authToken":"net-token","gameUsers":{"qel":[{"id":"47651","lastlogin":"5"}]}})";
-
-ScriptedAnswer Json(int status, std::string body) {
-    return ScriptedAnswer{.Status = status, .Body = std::move(body), .ContentType = "application/json"};
-}
+const char* ClientUserJson = R"({"id":"kaz-1","authToken":"net-token","gameUsers":{"qel":[{"id":"47651","lastlogin":"5"}]}})";
 
 class NetworkClient : public ::testing::Test {
 protected:
@@ -79,7 +76,7 @@ struct LoginResult {
 };
 
 TEST_F(NetworkClient, LoginSendsBareArrayAndPassesTheUser) {
-    Server.Answer("POST", "/live/auth", Json(200, UserJson));
+    Server.Answer("POST", "/live/auth", JsonAnswer(200, ClientUserJson));
     LoginResult result;
     Start(Provider->Login({kaz::AuthenticationLoginMethod("kaz", "p", "secret")},
                           [&](std::shared_ptr<kaz::KazUser> user) {
@@ -107,12 +104,12 @@ TEST_F(NetworkClient, LoginFailuresGiveNullThenTheErrorList) {
     };
     const std::vector<Case> cases = {
         {"400 with error items",
-         Json(400, R"([{"errorCode":"AUTH_FAILED","errorData":{"authMethod":"google"}},{"errorCode":1}])"), 2, true},
-        {"401 without an error array", Json(401, R"({"message":"Unauthorized"})"), 0, true},
-        {"503", Json(503, R"([{"errorCode":"AUTH_FAILED"}])"), 0, true},
-        {"200 with malformed JSON", Json(200, R"({"id":"kaz-1",)"), 0, false},
-        {"200 with null", Json(200, "null"), 0, false},
-        {"200 nested 70,000 deep", Json(200, std::string(70000, '[') + std::string(70000, ']')), 0, false},
+         JsonAnswer(400, R"([{"errorCode":"AUTH_FAILED","errorData":{"authMethod":"google"}},{"errorCode":1}])"), 2, true},
+        {"401 without an error array", JsonAnswer(401, R"({"message":"Unauthorized"})"), 0, true},
+        {"503", JsonAnswer(503, R"([{"errorCode":"AUTH_FAILED"}])"), 0, true},
+        {"200 with malformed JSON", JsonAnswer(200, R"({"id":"kaz-1",)"), 0, false},
+        {"200 with null", JsonAnswer(200, "null"), 0, false},
+        {"200 nested 70,000 deep", JsonAnswer(200, std::string(70000, '[') + std::string(70000, ']')), 0, false},
         {"no connection", std::nullopt, 0, true},
     };
     for (const auto& c : cases) {
@@ -142,7 +139,7 @@ TEST_F(NetworkClient, LoginFailuresGiveNullThenTheErrorList) {
 }
 
 TEST_F(NetworkClient, LoginErrorItemsAndLogText) {
-    Server.Answer("POST", "/live/auth", Json(400, R"([{"errorCode":"AUTH_FAILED","errorData":{"authMethod":"google"}}])"));
+    Server.Answer("POST", "/live/auth", JsonAnswer(400, R"([{"errorCode":"AUTH_FAILED","errorData":{"authMethod":"google"}}])"));
     engine::CapturingLogSink log;
     std::vector<kaz::KazErrorResponse> errors;
     Start(Provider->Login({}, [](std::shared_ptr<kaz::KazUser>) {},
@@ -156,7 +153,7 @@ TEST_F(NetworkClient, LoginErrorItemsAndLogText) {
 }
 
 TEST_F(NetworkClient, LoginWithoutErrorCallbackOnlyCallsBack) {
-    Server.Answer("POST", "/live/auth", Json(503, ""));
+    Server.Answer("POST", "/live/auth", JsonAnswer(503, ""));
     int calls = 0;
     bool gotNull = false;
     Start(Provider->Login({}, [&](std::shared_ptr<kaz::KazUser> user) {
@@ -179,13 +176,13 @@ TEST_F(NetworkClient, SaveSlotOperationsPassTheUserOrNull) {
         bool expectUser;
     };
     const std::vector<Case> cases = {
-        {Op::Add, "/live/addsavegame", Json(200, UserJson), true},
-        {Op::Add, "/live/addsavegame", Json(500, UserJson), false},
-        {Op::Update, "/live/updatesavegame", Json(201, UserJson), true},
-        {Op::Update, "/live/updatesavegame", Json(200, "<html>gateway</html>"), false},
-        {Op::Delete, "/live/deletesavegame", Json(200, UserJson), true},
-        {Op::Delete, "/live/deletesavegame", Json(404, ""), false},
-        {Op::Delete, "/live/deletesavegame", Json(200, R"({"id": 7})"), false},
+        {Op::Add, "/live/addsavegame", JsonAnswer(200, ClientUserJson), true},
+        {Op::Add, "/live/addsavegame", JsonAnswer(500, ClientUserJson), false},
+        {Op::Update, "/live/updatesavegame", JsonAnswer(201, ClientUserJson), true},
+        {Op::Update, "/live/updatesavegame", JsonAnswer(200, "<html>gateway</html>"), false},
+        {Op::Delete, "/live/deletesavegame", JsonAnswer(200, ClientUserJson), true},
+        {Op::Delete, "/live/deletesavegame", JsonAnswer(404, ""), false},
+        {Op::Delete, "/live/deletesavegame", JsonAnswer(200, R"({"id": 7})"), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.path) + " " + std::to_string(c.answer.Status));
@@ -226,8 +223,8 @@ TEST_F(NetworkClient, SaveSlotOperationsPassTheUserOrNull) {
 
 TEST_F(NetworkClient, DeleteAccountJudgesOnlyTheStatusAndOnly2xxSucceeds) {
     const std::pair<ScriptedAnswer, bool> cases[] = {
-        {Json(200, "not even json"), true}, {Json(204, ""), true}, {Json(302, ""), false},
-        {Json(404, "{}"), false},           {Json(500, ""), false},
+        {JsonAnswer(200, "not even json"), true}, {JsonAnswer(204, ""), true}, {JsonAnswer(302, ""), false},
+        {JsonAnswer(404, "{}"), false},           {JsonAnswer(500, ""), false},
     };
     for (const auto& [answer, expected] : cases) {
         SCOPED_TRACE(answer.Status);
@@ -245,7 +242,7 @@ TEST_F(NetworkClient, DeleteAccountJudgesOnlyTheStatusAndOnly2xxSucceeds) {
 
 TEST_F(NetworkClient, ARedirectIsNoUserAnswer) {
     // A 3xx carries no record even when its body looks like one.
-    Server.Answer("POST", "/live/addsavegame", Json(302, UserJson));
+    Server.Answer("POST", "/live/addsavegame", JsonAnswer(302, ClientUserJson));
     int calls = 0;
     bool gotUser = true;
     Start(Provider->AddGame("47651", "game-token", std::nullopt, [&](std::shared_ptr<kaz::KazUser> user) {
@@ -261,8 +258,8 @@ TEST_F(NetworkClient, ARedirectIsNoUserAnswer) {
 
 TEST_F(NetworkClient, ConversionValueIsTheBodyAsWholeNumberOrMinusOne) {
     const std::pair<ScriptedAnswer, int> cases[] = {
-        {Json(200, "12"), 12}, {Json(200, " 7\n"), 7}, {Json(500, "12"), -1},
-        {Json(200, "twelve"), -1}, {Json(200, "1.5"), -1}, {Json(200, ""), -1},
+        {JsonAnswer(200, "12"), 12}, {JsonAnswer(200, " 7\n"), 7}, {JsonAnswer(500, "12"), -1},
+        {JsonAnswer(200, "twelve"), -1}, {JsonAnswer(200, "1.5"), -1}, {JsonAnswer(200, ""), -1},
     };
     for (const auto& [answer, expected] : cases) {
         SCOPED_TRACE(answer.Body + " " + std::to_string(answer.Status));
@@ -284,8 +281,8 @@ TEST_F(NetworkClient, ConversionValueIsTheBodyAsWholeNumberOrMinusOne) {
 
 TEST_F(NetworkClient, PredictionValueIsTheBodyAsNumberOrMinusOne) {
     const std::pair<ScriptedAnswer, float> cases[] = {
-        {Json(200, "0.25"), 0.25f}, {Json(200, "3"), 3.0f}, {Json(503, "0.25"), -1.0f},
-        {Json(200, "nan"), -1.0f},  {Json(200, "{}"), -1.0f},
+        {JsonAnswer(200, "0.25"), 0.25f}, {JsonAnswer(200, "3"), 3.0f}, {JsonAnswer(503, "0.25"), -1.0f},
+        {JsonAnswer(200, "nan"), -1.0f},  {JsonAnswer(200, "{}"), -1.0f},
     };
     for (const auto& [answer, expected] : cases) {
         SCOPED_TRACE(answer.Body);
@@ -302,7 +299,7 @@ TEST_F(NetworkClient, PredictionValueIsTheBodyAsNumberOrMinusOne) {
 // ---- leagues -----------------------------------------------------------------------------
 
 TEST_F(NetworkClient, JoinLeagueFailureCarriesOnlyTheErrorText) {
-    Server.Answer("POST", "/live/joinleague", Json(404, R"({"leagueId":"x"})"));
+    Server.Answer("POST", "/live/joinleague", JsonAnswer(404, R"({"leagueId":"x"})"));
     std::vector<std::shared_ptr<kaz::KazJoinLeagueResponse>> results;
     Start(Provider->JoinLeague("kaz-1", "47651", "Player", "device-1", "obj_3", "qel", std::nullopt,
                                [&](auto response) { results.push_back(std::move(response)); }));
@@ -323,9 +320,9 @@ TEST_F(NetworkClient, JoinLeagueFailureCarriesOnlyTheErrorText) {
 
 TEST_F(NetworkClient, JoinAndCollectPassTheirAnswers) {
     Server.Answer("POST", "/live/joinleague",
-                  Json(200, R"({"leagueId":"obj_3","tier":"2","kazUser":{"id":"kaz-1"},"error":""})"));
+                  JsonAnswer(200, R"({"leagueId":"obj_3","tier":"2","kazUser":{"id":"kaz-1"},"error":""})"));
     Server.Answer("POST", "/live/collectleaguereward",
-                  Json(200, R"({"leagueid":"obj_3","oldTier":1,"tier":2,"rank":1,"rewards":{"Gems":50}})"));
+                  JsonAnswer(200, R"({"leagueid":"obj_3","oldTier":1,"tier":2,"rank":1,"rewards":{"Gems":50}})"));
     std::shared_ptr<kaz::KazJoinLeagueResponse> joined;
     std::shared_ptr<kaz::KazCollectLeagueRewardResponse> collected;
     Start(Provider->JoinLeague("kaz-1", "47651", "Player", "device-1", "obj_3", "qel", "h",
@@ -341,8 +338,8 @@ TEST_F(NetworkClient, JoinAndCollectPassTheirAnswers) {
 
 TEST_F(NetworkClient, CollectRewardFailureAndUnreadableAnswer) {
     const std::pair<ScriptedAnswer, std::string> cases[] = {
-        {Json(500, ""), "Issue while collecting the league reward for obj_3: HTTP/1.1 500 Internal Server Error"},
-        {Json(200, "[]"), "Issue while collecting the league reward for obj_3: the answer could not be read"},
+        {JsonAnswer(500, ""), "Issue while collecting the league reward for obj_3: HTTP/1.1 500 Internal Server Error"},
+        {JsonAnswer(200, "[]"), "Issue while collecting the league reward for obj_3: the answer could not be read"},
     };
     for (const auto& [answer, error] : cases) {
         Server.Answer("POST", "/live/collectleaguereward", answer);
@@ -363,10 +360,10 @@ TEST_F(NetworkClient, FetchLeagueRowsOrNull) {
         bool rows;
     };
     const Case cases[] = {
-        {Json(200, R"([{"score":5,"name":"A"},{"score":3,"name":"B"}])"), true},
-        {Json(200, ""), false},
-        {Json(200, R"({"score":5})"), false},
-        {Json(500, "[]"), false},
+        {JsonAnswer(200, R"([{"score":5,"name":"A"},{"score":3,"name":"B"}])"), true},
+        {JsonAnswer(200, ""), false},
+        {JsonAnswer(200, R"({"score":5})"), false},
+        {JsonAnswer(500, "[]"), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer.Body);
@@ -391,7 +388,7 @@ TEST_F(NetworkClient, FetchLeagueRowsOrNull) {
 
 TEST_F(NetworkClient, CampaignsWaitForTheSaveThenPassTheList) {
     Server.Answer("POST", "/live/campaigns",
-                  Json(200, R"([{"campaignid":"c1","campaignType":"Promo","promoData":{"promoName":"p"}}])"));
+                  JsonAnswer(200, R"([{"campaignid":"c1","campaignType":"Promo","promoData":{"promoName":"p"}}])"));
     Env.GameTime = -1;
     int calls = 0;
     std::shared_ptr<kaz::KazDataProvider::CampaignList> list;
@@ -416,7 +413,7 @@ TEST_F(NetworkClient, CampaignsWaitForTheSaveThenPassTheList) {
 }
 
 TEST_F(NetworkClient, CampaignsFailureOrEmptyAnswerGiveNull) {
-    const ScriptedAnswer cases[] = {Json(500, "[]"), Json(200, ""), Json(200, R"([{"startTime":"later"}])")};
+    const ScriptedAnswer cases[] = {JsonAnswer(500, "[]"), JsonAnswer(200, ""), JsonAnswer(200, R"([{"startTime":"later"}])")};
     for (const auto& answer : cases) {
         SCOPED_TRACE(answer.Body);
         Server.Answer("POST", "/live/campaigns", answer);
@@ -433,7 +430,7 @@ TEST_F(NetworkClient, CampaignsFailureOrEmptyAnswerGiveNull) {
 }
 
 TEST_F(NetworkClient, TrackingIsSentAndForgotten) {
-    Server.Answer("POST", "/live/trackevent", Json(500, "broken"));
+    Server.Answer("POST", "/live/trackevent", JsonAnswer(500, "broken"));
     engine::CapturingLogSink log;
     kaz::KazAttributes attributes;
     attributes.Set("campaignIds", engine::Json::array({"c1"}));
@@ -463,7 +460,7 @@ TEST_F(NetworkClient, TrackingBodiesAreLoggedWithoutTheAdvertisingId) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Path);
-        Server.Answer("POST", c.Path, Json(200, "1"));
+        Server.Answer("POST", c.Path, JsonAnswer(200, "1"));
         engine::CapturingLogSink log;
         Start(c.Operation());
         ASSERT_TRUE(RunUntil([&] { return !Server.Requests("POST", c.Path).empty(); }));
@@ -480,7 +477,7 @@ TEST_F(NetworkClient, TrackingBodiesAreLoggedWithoutTheAdvertisingId) {
 
 TEST_F(NetworkClient, TimeOutEndsInTheFailureValueOnce) {
     kaz::KazDataProvider::SetRequestTimeoutSeconds(0.3);
-    Server.Answer("POST", "/live/addsavegame", ScriptedAnswer{.Status = 200, .Body = UserJson, .Delay = 3000ms});
+    Server.Answer("POST", "/live/addsavegame", ScriptedAnswer{.Status = 200, .Body = ClientUserJson, .Delay = 3000ms});
     int calls = 0;
     bool gotNull = false;
     const auto started = std::chrono::steady_clock::now();
@@ -495,7 +492,7 @@ TEST_F(NetworkClient, TimeOutEndsInTheFailureValueOnce) {
 }
 
 TEST_F(NetworkClient, NothingIsSentBeforeTheRoutineStarts) {
-    Server.Answer("POST", "/live/delete", Json(200, ""));
+    Server.Answer("POST", "/live/delete", JsonAnswer(200, ""));
     int calls = 0;
     {
         auto routine = Provider->DeleteKazAccount([&](bool) { ++calls; });
@@ -519,8 +516,8 @@ TEST_F(NetworkClient, OperationUrlJoinsBaseAndPath) {
 }
 
 TEST_F(NetworkClient, ConcurrentOperationsEachAnswerTheirOwn) {
-    Server.Answer("POST", "/live/addsavegame", ScriptedAnswer{.Status = 200, .Body = UserJson, .Delay = 150ms});
-    Server.Answer("POST", "/live/delete", Json(500, ""));
+    Server.Answer("POST", "/live/addsavegame", ScriptedAnswer{.Status = 200, .Body = ClientUserJson, .Delay = 150ms});
+    Server.Answer("POST", "/live/delete", JsonAnswer(500, ""));
     std::vector<std::string> order;
     Start(Provider->AddGame("47651", "t", std::nullopt,
                             [&](std::shared_ptr<kaz::KazUser> user) { order.push_back(user ? "user" : "null"); }));

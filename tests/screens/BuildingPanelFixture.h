@@ -18,13 +18,14 @@
 #include "game/ZoneManager.h"
 #include "game/screens/BuildingContext.h"
 #include "game/screens/ZoneContext.h"
+#include "support/WorldIds.h"
 #include "widgets/PopupViewHost.h"
 
 namespace buildingpanel {
 
-constexpr const char* Forest = "World0_Region0_Zone0";
-constexpr const char* Lumberjack = "World0_Region0_Lumberjack";
-constexpr const char* Hunter = "World0_Region0_Hunter";
+using testsupport::worldids::Forest;
+using testsupport::worldids::Lumberjack;
+using testsupport::worldids::Hunter;
 constexpr const char* ManualLumberjack = "World0_Region0_Lumberjack_1";
 constexpr const char* SmallLumberjack = "World0_Region0_Lumberjack_2";
 constexpr const char* BigLumberjack = "World0_Region0_Lumberjack_3";

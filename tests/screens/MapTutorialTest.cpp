@@ -142,20 +142,20 @@ TEST_P(TutorialAdvance, OpeningTheTutorialsNodeTakesTheNextStep) {
     EXPECT_EQ(map.TutorialStep(), c.StepAfter);
 }
 
-const char* const Continent0 = "ActiveWorld.Continents.0.OnOpenBreadCrumb";
+const char* const OpenContinent0 = "ActiveWorld.Continents.0.OnOpenBreadCrumb";
 const char* const Continent1 = "ActiveWorld.Continents.1.OnOpenBreadCrumb";
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, TutorialAdvance,
-    ::testing::Values(Advance{"FirstContinentAtStep1", 1, {Continent0}, 2},
-                      Advance{"FirstContinentTwice", 1, {Continent0, "BreadCrumb.BreadCrumbs.1.OnOpenBreadCrumb"}, 2},
+    ::testing::Values(Advance{"FirstContinentAtStep1", 1, {OpenContinent0}, 2},
+                      Advance{"FirstContinentTwice", 1, {OpenContinent0, "BreadCrumb.BreadCrumbs.1.OnOpenBreadCrumb"}, 2},
                       Advance{"OtherContinentAtStep1", 1, {Continent1}, 1},
-                      Advance{"FirstContinentAtStep5", 5, {Continent0}, 5},
-                      Advance{"ForestAtStep2", 2, {Continent0, "ActiveWorld.ActiveRegion.Zones.0.OnOpenBreadCrumb"}, 3},
-                      Advance{"ForestAtStep21", 21, {Continent0, "ActiveWorld.ActiveRegion.Zones.0.OnOpenBreadCrumb"}, 22},
-                      Advance{"TownAtStep2", 2, {Continent0, "ActiveWorld.ActiveRegion.Zones.3.OnOpenBreadCrumb"}, 2},
-                      Advance{"TownAtStep21", 21, {Continent0, "ActiveWorld.ActiveRegion.Zones.3.OnOpenBreadCrumb"}, 21},
-                      Advance{"ForestAtStep5", 5, {Continent0, "ActiveWorld.ActiveRegion.Zones.0.OnOpenBreadCrumb"}, 5}),
+                      Advance{"FirstContinentAtStep5", 5, {OpenContinent0}, 5},
+                      Advance{"ForestAtStep2", 2, {OpenContinent0, "ActiveWorld.ActiveRegion.Zones.0.OnOpenBreadCrumb"}, 3},
+                      Advance{"ForestAtStep21", 21, {OpenContinent0, "ActiveWorld.ActiveRegion.Zones.0.OnOpenBreadCrumb"}, 22},
+                      Advance{"TownAtStep2", 2, {OpenContinent0, "ActiveWorld.ActiveRegion.Zones.3.OnOpenBreadCrumb"}, 2},
+                      Advance{"TownAtStep21", 21, {OpenContinent0, "ActiveWorld.ActiveRegion.Zones.3.OnOpenBreadCrumb"}, 21},
+                      Advance{"ForestAtStep5", 5, {OpenContinent0, "ActiveWorld.ActiveRegion.Zones.0.OnOpenBreadCrumb"}, 5}),
     [](const auto& info) { return info.param.Name; });
 
 TEST(WorldTutorial, OpeningTheInventoryAtTheGuildChestStepTakesTheNextStep) {

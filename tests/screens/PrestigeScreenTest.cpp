@@ -17,6 +17,7 @@
 #include "game/World.h"
 #include "game/Zone.h"
 #include "game/screens/PrestigeContext.h"
+#include "support/WorldIds.h"
 #include "widgets/PopupViewHost.h"
 
 namespace {
@@ -24,7 +25,7 @@ namespace {
 using namespace qel::display;
 using rootfixture::RootFixture;
 
-constexpr const char* Forest = "World0_Region0_Zone0";
+using testsupport::worldids::Forest;
 
 class Prestige {
 public:

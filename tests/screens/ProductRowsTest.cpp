@@ -25,6 +25,7 @@
 #include "game/screens/TransportPriorityContext.h"
 #include "game/screens/ZoneContext.h"
 #include "support/GameHarness.h"
+#include "support/WorldIds.h"
 
 namespace {
 
@@ -128,7 +129,7 @@ TEST(ResourceElement, APercentOfMinusOneHidesAndTheAmountFollowsTheMultiplier) {
 
 // ---- storage rows --------------------------------------------------------------
 
-constexpr const char* Forest = "World0_Region0_Zone0";
+using testsupport::worldids::Forest;
 constexpr const char* Town1 = "World0_Region0_Zone3";
 
 std::vector<std::shared_ptr<StorageProductContext>> rowsOf(const ZoneContext& zone) {

@@ -20,6 +20,7 @@
 #include "game/Zone.h"
 #include "game/screens/PrestigeContext.h"
 #include "game/screens/QuestContext.h"
+#include "support/WorldIds.h"
 #include "widgets/PopupViewHost.h"
 
 namespace {
@@ -27,8 +28,8 @@ namespace {
 using namespace qel::display;
 using rootfixture::RootFixture;
 
-constexpr const char* Forest = "World0_Region0_Zone0";
-constexpr const char* Hunter = "World0_Region0_Hunter";
+using testsupport::worldids::Forest;
+using testsupport::worldids::Hunter;
 
 // The root over a new game with the quest popups in the scene, the tutorial
 // finished unless a test sets a step.

@@ -33,7 +33,7 @@ bool Tracked(const RootFixture& f, const std::string& event) {
 }
 
 template <class Rows>
-std::vector<std::string> Ids(const Rows& rows) {
+std::vector<std::string> RowIds(const Rows& rows) {
     std::vector<std::string> ids;
     for (const auto& row : rows) ids.push_back(row->TransactionId);
     return ids;
@@ -138,12 +138,12 @@ TEST(ShopHolder, InventoryTabAndCloseMoveTheTutorialBetween22And23) {
 TEST(ShopHolder, ShopTabListsTheRowsOfTheDefinitionsInTheirOrder) {
     RootFixture f;
     const auto& shop = *Holder(f).Shop.Get();
-    EXPECT_EQ(Ids(shop.Boosts), (std::vector<std::string>{"MoneyBoost1h", "MoneyBoost4h", "MoneyBoost12h"}));
+    EXPECT_EQ(RowIds(shop.Boosts), (std::vector<std::string>{"MoneyBoost1h", "MoneyBoost4h", "MoneyBoost12h"}));
     std::vector<bool> vip;
     for (const auto& row : shop.Boosts) vip.push_back(row->IsVipRow());
     EXPECT_EQ(vip, (std::vector<bool>{false, false, true}));
-    EXPECT_EQ(Ids(shop.Timewarps), (std::vector<std::string>{"Timewarp1h", "Timewarp4h", "Timewarp24h"}));
-    EXPECT_EQ(Ids(shop.CharacterBundles), (std::vector<std::string>{"CharacterPack1", "CharacterPack2"}))
+    EXPECT_EQ(RowIds(shop.Timewarps), (std::vector<std::string>{"Timewarp1h", "Timewarp4h", "Timewarp24h"}));
+    EXPECT_EQ(RowIds(shop.CharacterBundles), (std::vector<std::string>{"CharacterPack1", "CharacterPack2"}))
         << "never the tutorial's pack, though it is tagged CharacterPack";
     ASSERT_TRUE(shop.DailyGems.Get());
     EXPECT_EQ(shop.DailyGems.Get()->TransactionId, "Daily20FreePremiumItem");
@@ -162,7 +162,7 @@ TEST(ShopHolder, APackWithoutItsBundleOrVipOfferIsNotSold) {
     buckets.At("Default").Remove("CharacterPack2_VIP");
     f.Data.CurrentData->SetTransactionDefinitions(buckets);
     const auto holder = f.Root->RenewShopHolder();
-    EXPECT_EQ(Ids(holder->Shop.Get()->CharacterBundles), (std::vector<std::string>{"CharacterPack1"}));
+    EXPECT_EQ(RowIds(holder->Shop.Get()->CharacterBundles), (std::vector<std::string>{"CharacterPack1"}));
 }
 
 TEST(ShopHolder, RunningEventAppendsItsPackAndRemovesItWhenItEnds) {
@@ -186,7 +186,7 @@ TEST(ShopHolder, RunningEventAppendsItsPackAndRemovesItWhenItEnds) {
     f.Network.ClearCampaigns();
     f.Frames.Step(2);
     ASSERT_TRUE(f.Game.Save->EventRunning.empty());
-    EXPECT_EQ(Ids(shop.CharacterBundles), (std::vector<std::string>{"CharacterPack1", "CharacterPack2"}));
+    EXPECT_EQ(RowIds(shop.CharacterBundles), (std::vector<std::string>{"CharacterPack1", "CharacterPack2"}));
 
     f.Network.AddPromo("Harvest");
     f.Frames.Step(2);

@@ -19,10 +19,11 @@
 #include "game/screens/TransportPriorityContext.h"
 #include "game/screens/TransportRouteContext.h"
 #include "game/screens/ZoneContext.h"
+#include "support/WorldIds.h"
 
 namespace transportfixture {
 
-constexpr const char* Forest = "World0_Region0_Zone0";
+using testsupport::worldids::Forest;
 constexpr const char* Town = "World0_Region0_Zone3";
 constexpr const char* ForestRoute = "World0_Route0";
 

@@ -24,7 +24,7 @@ std::vector<std::string> ids(const TransportPriorityCategoryContext& group) {
     return out;
 }
 
-using Ids = std::vector<std::string>;
+using IdList = std::vector<std::string>;
 
 // A fresh priority model over the forest with this storage and these saved
 // priorities (product -> priority; products left out get no entry).
@@ -63,49 +63,49 @@ TEST_F(PriorityTest, GroupsFollowTheSavedPrioritiesOrderedByPrice) {
     // Sell prices: Wood 1, Apples 1, Meat 3, Leather 6, Stone 30.
     Fill({{"Apples", 1}, {"Wood", 5}, {"Meat", 2}, {"Leather", 1}, {"Stone", 4}},
          {{"Apples", 0}, {"Wood", 0}, {"Meat", 1}, {"Leather", 0}, {"Stone", 1}});
-    EXPECT_EQ(ids(High()), (Ids{"Stone", "Meat"}));
-    EXPECT_EQ(ids(Low()), (Ids{"Leather", "Apples", "Wood"})) << "equal prices keep the storage order";
+    EXPECT_EQ(ids(High()), (IdList{"Stone", "Meat"}));
+    EXPECT_EQ(ids(Low()), (IdList{"Leather", "Apples", "Wood"})) << "equal prices keep the storage order";
     EXPECT_EQ(Low().StoredProducts[2]->Amount.Get(), 5.0);
 }
 
 TEST_F(PriorityTest, SavedPriorityAboveOneReadsAsHighAndIsStoredLow) {
     Fill({{"Wood", 5}, {"Meat", 2}}, {{"Wood", 0}, {"Meat", 2}});
-    EXPECT_EQ(ids(High()), Ids{});
-    EXPECT_EQ(ids(Low()), (Ids{"Meat", "Wood"}));
+    EXPECT_EQ(ids(High()), IdList{});
+    EXPECT_EQ(ids(Low()), (IdList{"Meat", "Wood"}));
     EXPECT_EQ(Saved("Meat"), 0);
     EXPECT_EQ(Low().StoredProducts[0]->Priority.Get(), 0);
 }
 
 TEST_F(PriorityTest, ProductWithoutPriorityGetsLowStored) {
     Fill({{"Wood", 5}}, {});
-    EXPECT_EQ(ids(Low()), Ids{"Wood"});
+    EXPECT_EQ(ids(Low()), IdList{"Wood"});
     EXPECT_EQ(Saved("Wood"), 0);
 }
 
 TEST_F(PriorityTest, ToggleMovesTheRowToItsPlaceInTheOtherGroupAndStoresIt) {
     Fill({{"Wood", 5}, {"Meat", 2}, {"Leather", 1}, {"Stone", 4}},
          {{"Wood", 0}, {"Meat", 0}, {"Leather", 1}, {"Stone", 1}});
-    ASSERT_EQ(ids(High()), (Ids{"Stone", "Leather"}));
-    ASSERT_EQ(ids(Low()), (Ids{"Meat", "Wood"}));
+    ASSERT_EQ(ids(High()), (IdList{"Stone", "Leather"}));
+    ASSERT_EQ(ids(Low()), (IdList{"Meat", "Wood"}));
 
     // The row's own button, by its bound path.
     ASSERT_TRUE(model->InvokeCommand("HighPrio.StoredProducts.1.ChangePriority"));
-    EXPECT_EQ(ids(High()), Ids{"Stone"});
-    EXPECT_EQ(ids(Low()), (Ids{"Leather", "Meat", "Wood"}));
+    EXPECT_EQ(ids(High()), IdList{"Stone"});
+    EXPECT_EQ(ids(Low()), (IdList{"Leather", "Meat", "Wood"}));
     EXPECT_EQ(Saved("Leather"), 0);
     const auto& leather = Low().StoredProducts[0];
     EXPECT_EQ(leather->Priority.Get(), 0);
     EXPECT_EQ(leather->Category(), &Low());
 
     leather->ChangePriority();
-    EXPECT_EQ(ids(High()), (Ids{"Stone", "Leather"}));
-    EXPECT_EQ(ids(Low()), (Ids{"Meat", "Wood"}));
+    EXPECT_EQ(ids(High()), (IdList{"Stone", "Leather"}));
+    EXPECT_EQ(ids(Low()), (IdList{"Meat", "Wood"}));
     EXPECT_EQ(Saved("Leather"), 1);
 
     // Moves survive the per-frame update: no row is built twice.
     model->Update(0.1f);
-    EXPECT_EQ(ids(High()), (Ids{"Stone", "Leather"}));
-    EXPECT_EQ(ids(Low()), (Ids{"Meat", "Wood"}));
+    EXPECT_EQ(ids(High()), (IdList{"Stone", "Leather"}));
+    EXPECT_EQ(ids(Low()), (IdList{"Meat", "Wood"}));
 }
 
 TEST_F(PriorityTest, NewStoredProductGetsItsRowAndALeavingOneKeepsIt) {
@@ -113,11 +113,11 @@ TEST_F(PriorityTest, NewStoredProductGetsItsRowAndALeavingOneKeepsIt) {
     f.SavedZone().ProductStorage.Set("Leather", 3);
     f.SavedZone().ProductPriority.Set("Leather", 0);
     model->Update(0.1f);
-    EXPECT_EQ(ids(Low()), (Ids{"Leather", "Wood"}));
+    EXPECT_EQ(ids(Low()), (IdList{"Leather", "Wood"}));
 
     f.SavedZone().ProductStorage.Remove("Wood");
     model->Update(0.1f);
-    EXPECT_EQ(ids(Low()), (Ids{"Leather", "Wood"}));
+    EXPECT_EQ(ids(Low()), (IdList{"Leather", "Wood"}));
     EXPECT_EQ(Low().StoredProducts[1]->Amount.Get(), 0.0);
 }
 

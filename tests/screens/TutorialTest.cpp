@@ -45,7 +45,7 @@ TutorialContext& Tutorial(RootFixture& f) { return *f.Root->Tutorial.Get(); }
 int Step(RootFixture& f) { return static_cast<int>(Tutorial(f).TutorialStep); }
 double Money(RootFixture& f) { return f.Game.Save->Currencies.Get("Money", 0.0); }
 
-std::vector<std::string> Events(const RootFixture& f) {
+std::vector<std::string> TutorialEvents(const RootFixture& f) {
     std::vector<std::string> events;
     for (const auto& call : f.Tracking.Provider->Calls())
         if (call.rfind("Event ", 0) == 0) events.push_back(call.substr(6));
@@ -196,12 +196,12 @@ TEST(Tutorial, StepsThatCannotResumeMidActionAreRepairedAtLoad) {
         RootFixture f;
         f.SetItem(TutorialContext::TutorialPack, c.packOwned ? 1 : 0);
         const double money = Money(f);
-        const auto before = Events(f).size();
+        const auto before = TutorialEvents(f).size();
         LoadAt(f, c.saved);
         EXPECT_EQ(Step(f), c.loaded);
         EXPECT_EQ(static_cast<int>(f.Game.Save->TutorialEnumStep), c.loaded);
         EXPECT_EQ(f.Game.Save->TutorialStep, c.loaded);
-        const auto events = Events(f);
+        const auto events = TutorialEvents(f);
         const std::vector<std::string> sent(events.begin() + static_cast<std::ptrdiff_t>(before), events.end());
         if (*c.event) {
             EXPECT_EQ(sent, (std::vector<std::string>{"TutorialStep" + std::to_string(c.loaded), c.event}));
@@ -278,11 +278,11 @@ TEST(Tutorial, ClosingTheZonesPopupsAtTheOutroKeepsIt) {
 TEST(Tutorial, OkAtStep13PassesOver14To15WithBothStepsTracked) {
     RootFixture f;
     Jump(f, 13);
-    const auto before = Events(f).size();
+    const auto before = TutorialEvents(f).size();
     Tutorial(f).Update(0);
     Tutorial(f).NextTutorialStep();
     EXPECT_EQ(Step(f), 15);
-    const auto events = Events(f);
+    const auto events = TutorialEvents(f);
     EXPECT_EQ(std::vector<std::string>(events.begin() + static_cast<std::ptrdiff_t>(before), events.end()),
               (std::vector<std::string>{"TutorialStep14", "FTUE_CLOSE_TRANSPORT", "TutorialStep15",
                                         "FTUE_OPEN_STORAGE"}));
@@ -301,17 +301,17 @@ TEST(Tutorial, OkAtTheOutroFinishesOnceAndStep30IsFinal) {
     EXPECT_EQ(Step(f), 30);
     EXPECT_EQ(f.Game.Save->TutorialEnumStep, TutorialEnum::FTUE_FINISHED);
     EXPECT_EQ(counter->Completed, 1);
-    const auto events = Events(f);
+    const auto events = TutorialEvents(f);
     EXPECT_EQ(std::count(events.begin(), events.end(), "TutorialStep30"), 1);
     Tutorial(f).Update(0);
     EXPECT_FALSE(Tutorial(f).TutorialDisplayed.Get()) << "no text at 30";
     EXPECT_EQ(Tutorial(f).NextStepText.Get(), "TutorialComplete");
 
-    const auto sent = Events(f).size();
+    const auto sent = TutorialEvents(f).size();
     Tutorial(f).NextTutorialStep();
     Tutorial(f).PreviousTutorialStep();
     EXPECT_EQ(Step(f), 30);
-    EXPECT_EQ(Events(f).size(), sent) << "nothing more is sent";
+    EXPECT_EQ(TutorialEvents(f).size(), sent) << "nothing more is sent";
     EXPECT_EQ(counter->Completed, 1) << "completion is reported once";
 
     Jump(f, 15);  // a rewind from the finished state, then back: no second report

@@ -15,6 +15,7 @@
 #include "game/QelGameSave.h"
 #include "game/Zone.h"
 #include "game/ZoneManager.h"
+#include "support/WorldIds.h"
 #include "widgets/PopupViewHost.h"
 
 namespace {
@@ -22,7 +23,7 @@ namespace {
 using namespace mapfixture;
 using qel::display::ZoneContext;
 
-constexpr const char* Forest = "World0_Region0_Zone0";
+using testsupport::worldids::Forest;
 constexpr const char* Town1 = "World0_Region0_Zone3";
 constexpr const char* Town2 = "World0_Region1_Zone5";
 

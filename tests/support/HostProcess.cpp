@@ -31,11 +31,16 @@ std::string ShellQuote(const std::string& s) {
 }
 }  // namespace
 
-std::string ReadWholeFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+std::optional<double> ShownNumber(const std::string& out, const std::string& path) {
+    const std::string marker = path + " = ";
+    auto at = out.rfind(marker);
+    while (at != std::string::npos && at > 0 && out[at - 1] != '\n') at = out.rfind(marker, at - 1);
+    if (at == std::string::npos) return std::nullopt;
+    try {
+        return std::stod(out.substr(at + marker.size()));
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 std::string Shown(const std::string& out, const std::string& path, int n) {

@@ -4,10 +4,13 @@
 // it printed. The folder and the profile inside it are removed afterwards.
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "support/TempProfile.h"
 
 namespace qel {
 class QelGameSave;
@@ -21,10 +24,12 @@ struct HostRun {
     std::string Err;
 };
 
-std::string ReadWholeFile(const std::filesystem::path& path);
 // The value text printed by the n-th `show PATH` of a run's output (0: the
 // first); empty when there is none.
 std::string Shown(const std::string& out, const std::string& path, int n = 0);
+// What the host printed last for `path` on a line of its own ("path = 12.5"),
+// as a number; nullopt when it printed none.
+std::optional<double> ShownNumber(const std::string& out, const std::string& path);
 
 class HostProcessTest : public ::testing::Test {
 protected:

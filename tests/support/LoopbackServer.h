@@ -75,6 +75,11 @@ struct ScriptedAnswer {
     std::chrono::milliseconds Delay{0};
 };
 
+// A JSON answer with this status.
+inline ScriptedAnswer JsonAnswer(int status, std::string body) {
+    return ScriptedAnswer{.Status = status, .Body = std::move(body), .ContentType = "application/json"};
+}
+
 class LoopbackServer {
 public:
     using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;

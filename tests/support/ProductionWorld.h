@@ -26,20 +26,21 @@
 #include "game/TransportManager.h"
 #include "game/ZoneManager.h"
 #include "support/TempProfile.h"
+#include "support/WorldIds.h"
 
 namespace testsupport {
 
 class ProductionWorld {
 public:
-    static constexpr const char* Forest = "World0_Region0_Zone0";
-    static constexpr const char* Town = "World0_Region0_Town1";
-    static constexpr const char* Road = "World0_Route0";
-    static constexpr const char* Lumberjack = "World0_Region0_Lumberjack";
-    static constexpr const char* Hunter = "World0_Region0_Hunter";
-    static constexpr const char* Campfire = "World0_Region0_Campfire";
-    static constexpr const char* Sawmill = "World0_Region0_Sawmill";
-    static constexpr const char* EventWorld = "Event0";
-    static constexpr const char* EventRoute = "Event0_Route0";
+    static constexpr const char* Forest = worldids::Forest;
+    static constexpr const char* Town = worldids::Town;
+    static constexpr const char* Road = worldids::Road;
+    static constexpr const char* Lumberjack = worldids::Lumberjack;
+    static constexpr const char* Hunter = worldids::Hunter;
+    static constexpr const char* Campfire = worldids::Campfire;
+    static constexpr const char* Sawmill = worldids::Sawmill;
+    static constexpr const char* EventWorld = worldids::EventWorld;
+    static constexpr const char* EventRoute = worldids::EventRoute;
 
     // consts: the text of "Consts" (JSON); empty for the default one.
     explicit ProductionWorld(std::string consts = {});

@@ -3,6 +3,7 @@
 // folder, made the current profile, and removed (after closing the profile)
 // when the fixture ends.
 #include <filesystem>
+#include <string>
 
 namespace testsupport {
 
@@ -27,5 +28,8 @@ public:
 private:
     std::filesystem::path root;
 };
+
+// The whole file's bytes; empty when it cannot be read.
+std::string ReadWholeFile(const std::filesystem::path& path);
 
 }  // namespace testsupport

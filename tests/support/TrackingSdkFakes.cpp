@@ -12,9 +12,9 @@ namespace testsupport {
 
 namespace {
 
-std::string number(double value) { return engine::num::FormatInvariant(engine::num::RoundHalfEven(value, 4)); }
-std::string flag(bool value) { return value ? "1" : "0"; }
-std::string json(const sdk::SocialParameters& parameters) {
+std::string roundedNumber(double value) { return engine::num::FormatInvariant(engine::num::RoundHalfEven(value, 4)); }
+std::string onOff(bool value) { return value ? "1" : "0"; }
+std::string parametersJson(const sdk::SocialParameters& parameters) {
     return engine::json::Dump(engine::json::ToJson(parameters));
 }
 
@@ -64,7 +64,7 @@ void RecordingAnalyticsSdk::LogEvent(const std::string& name, const std::vector<
             [&line](const auto& v) {
                 using T = std::decay_t<decltype(v)>;
                 if constexpr (std::is_same_v<T, std::string>) line += "\"" + v + "\"";
-                else if constexpr (std::is_same_v<T, double>) line += number(v) + "d";
+                else if constexpr (std::is_same_v<T, double>) line += roundedNumber(v) + "d";
                 else line += std::to_string(v);
             },
             p.Value);
@@ -72,7 +72,7 @@ void RecordingAnalyticsSdk::LogEvent(const std::string& name, const std::vector<
     Calls.Add(std::move(line));
 }
 
-void RecordingAnalyticsSdk::SetAnalyticsCollectionEnabled(bool enabled) { Calls.Add("Collection " + flag(enabled)); }
+void RecordingAnalyticsSdk::SetAnalyticsCollectionEnabled(bool enabled) { Calls.Add("Collection " + onOff(enabled)); }
 
 void RecordingAnalyticsSdk::SetConsent(const sdk::AnalyticsConsent& consent) {
     std::string line = "Consent";
@@ -100,9 +100,9 @@ void FakeSocialSdk::Init(std::function<void()> onInitialized) {
 }
 
 void FakeSocialSdk::ActivateApp() { Calls.Add("ActivateApp"); }
-void FakeSocialSdk::SetAutoLogAppEventsEnabled(bool enabled) { Calls.Add("AutoLog " + flag(enabled)); }
-void FakeSocialSdk::SetAdvertiserIDCollectionEnabled(bool enabled) { Calls.Add("AdvertiserIdCollection " + flag(enabled)); }
-void FakeSocialSdk::SetAdvertiserTrackingEnabled(bool enabled) { Calls.Add("AdvertiserTracking " + flag(enabled)); }
+void FakeSocialSdk::SetAutoLogAppEventsEnabled(bool enabled) { Calls.Add("AutoLog " + onOff(enabled)); }
+void FakeSocialSdk::SetAdvertiserIDCollectionEnabled(bool enabled) { Calls.Add("AdvertiserIdCollection " + onOff(enabled)); }
+void FakeSocialSdk::SetAdvertiserTrackingEnabled(bool enabled) { Calls.Add("AdvertiserTracking " + onOff(enabled)); }
 
 void FakeSocialSdk::SetDataProcessingOptions(const std::vector<std::string>& options, int country, int state) {
     std::string list;
@@ -112,11 +112,11 @@ void FakeSocialSdk::SetDataProcessingOptions(const std::vector<std::string>& opt
 
 void FakeSocialSdk::LogAppEvent(const std::string& name, std::optional<float> valueToSum,
                                 const sdk::SocialParameters& parameters) {
-    Calls.Add("AppEvent " + name + (valueToSum ? " value=" + number(*valueToSum) : "") + " " + json(parameters));
+    Calls.Add("AppEvent " + name + (valueToSum ? " value=" + roundedNumber(*valueToSum) : "") + " " + parametersJson(parameters));
 }
 
 void FakeSocialSdk::LogPurchase(float amount, const std::string& currency, const sdk::SocialParameters& parameters) {
-    Calls.Add("Purchase " + number(amount) + " " + currency + " " + json(parameters));
+    Calls.Add("Purchase " + roundedNumber(amount) + " " + currency + " " + parametersJson(parameters));
 }
 
 void FakeSocialSdk::RefreshCurrentAccessToken(std::function<void(const std::optional<std::string>&)> done) {
@@ -171,7 +171,7 @@ void FakeAttributionSdk::GetDeeplink(DeeplinkCallback callback) {
 
 void FakeAttributionSdk::Transaction(const std::string& productId, const std::string& currencyCode, int quantity,
                                      double unitPrice) {
-    Calls.Add("Transaction " + productId + " " + currencyCode + " " + std::to_string(quantity) + " " + number(unitPrice));
+    Calls.Add("Transaction " + productId + " " + currencyCode + " " + std::to_string(quantity) + " " + roundedNumber(unitPrice));
 }
 
 // ---- installation ---------------------------------------------------------------------------------
