@@ -4,6 +4,7 @@
 #include "game/CharacterManager.h"
 #include "game/PrestigeManager.h"
 #include "game/QelBonusManager.h"
+#include "game/QelGameSave.h"
 #include "game/TransportManager.h"
 #include "game/UnlockManager.h"
 #include "game/ZoneManager.h"
