@@ -168,13 +168,15 @@ void QelGame::Update(float elapsed) {
             Update(single, handleOffline, !first, TimewarpType::MainGame);
         } else {
             const int steps = std::max(1, static_cast<int>(std::ceil(chunk / DetailedStep - 1e-9)));
-            // Steps of equal length whose single-precision sum stays on the chunk.
-            double done = 0;
-            for (int i = 0; i < steps; ++i) {
-                const float step = static_cast<float>(chunk * (i + 1) / steps - done);
-                done += step;
-                Update(step, handleOffline, !first || i > 0, TimewarpType::MainGame);
-            }
+            // Steps of equal length, the chunk's share rounded up in single
+            // precision: a cycle or trip that ends where a step ends then ends
+            // in that step, as in frames of that length. (Steps a hair short
+            // left whole-second cycles to the next step: a frame of 10 s
+            // earned 2 % less than the same time in short frames.)
+            const double share = chunk / steps;
+            float step = static_cast<float>(share);
+            if (!(step > share)) step = std::nextafter(step, std::numeric_limits<float>::infinity());
+            for (int i = 0; i < steps; ++i) Update(step, handleOffline, !first || i > 0, TimewarpType::MainGame);
         }
         advanceGameTime(chunk);
         // A boost that ran out with this chunk no longer counts in the rates.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -21,13 +22,26 @@ namespace qel {
 
 namespace {
 
-// A step goes this little past the event it ends at, so that the cycle
-// completes (progress below 0) and the trip turns (progress above the mark).
-constexpr double Overshoot = 1e-5;
-// After an event a waiting route tries to load one frame later, as in play.
-constexpr double RetryStep = 1.0 / 30.0;
+// Steps are whole frames of play, as many as reach the next event: what
+// play sees end in one frame ends in one step here too, so cycles that end
+// together in play (whole-second cycles) stay together and the flows keep
+// play's phases. After an event a waiting route tries to load one frame
+// later, as in play.
+constexpr double Frame = 1.0 / 30.0;
 // Never a step the production step would credit from rates.
-constexpr double LongestStep = 100.0;
+constexpr double LongestFrames = 100.0 / Frame;
+
+// `frames` frames in single precision, a hair past their exact length (as a
+// frame of play is) and strictly past `event` (so that the cycle completes,
+// progress below 0, and the trip turns, progress above its mark).
+float frameStep(double frames, double event) {
+    const double exact = frames * Frame;
+    float step = static_cast<float>(exact);
+    if (!(step > exact)) step = std::nextafter(step, std::numeric_limits<float>::infinity());
+    if (event > 0 && !(step > event))
+        step = std::nextafter(static_cast<float>(event), std::numeric_limits<float>::infinity());
+    return step;
+}
 
 struct FactoryCount {
     const std::string* WorldId;
@@ -123,14 +137,17 @@ SettledFlows SettledFlows::Measure(const QelGameSave& save, QelBonusManager& bon
         const auto trips = transports.NextTripEvent(boosts);
         double next = zones.NextCycleEnd(boosts);
         if (trips.Next > 0 && (next == 0 || trips.Next < next)) next = trips.Next;
-        double seconds = next > 0 ? next * (1 + 1e-9) + Overshoot : LongestStep;
-        if (retry && trips.AnyWaiting) seconds = std::min(seconds, RetryStep);
-        seconds = std::min({seconds, LongestStep, settle + span - time + Overshoot});
-        if (!counting) seconds = std::min(seconds, settle - time + Overshoot);
+        double frames = next > 0 ? std::max(1.0, std::ceil(next / Frame)) : LongestFrames;
+        if (retry && trips.AnyWaiting) frames = 1;
+        const double end = counting ? settle + span : settle;
+        const double toEnd = std::max(1.0, std::ceil((end - time) / Frame - 1e-6));
+        if (frames > toEnd) frames = toEnd;
+        frames = std::min(frames, LongestFrames);
+        const double seconds = frames * Frame;
 
         tripStart.clear();
         for (const auto& r : routes) tripStart.push_back(r.Route->Progress);
-        const float single = static_cast<float>(seconds);
+        const float single = frameStep(frames, next <= seconds ? next : 0);
         step(single);
         time += single;
         // Trips that started in this step load what they carry.

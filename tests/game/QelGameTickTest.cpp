@@ -231,7 +231,8 @@ TEST_P(OfflineCapture, FramesAbove120SecondsBecomePendingIncome) {
     const double income = k.Game().OfflineIncome()->At("Money");
     EXPECT_GT(income, 0);
     EXPECT_EQ(k.h.Money(), before);  // held back until it is paid out
-    EXPECT_NEAR(k.Game().OfflineTime(), c.Frame, 1e-6);
+    // The detailed steps are the frame's share rounded up in single precision.
+    EXPECT_NEAR(k.Game().OfflineTime(), c.Frame, c.Frame * 1e-7);
 
     k.Game().ApplyOfflineProgress(3);
     EXPECT_DOUBLE_EQ(k.h.Money(), before + 3 * income);
@@ -349,6 +350,26 @@ INSTANTIATE_TEST_SUITE_P(Tick, AbsenceAgainstPlay,
                                                                                                      : "FullUnlock";
                              return name + (info.param.StagesAhead ? "StagesAhead" : "");
                          });
+
+// A long frame is run in detailed steps; each must reach the moment the
+// frame's share ends, or whole-second cycles end one step late and a frame
+// of 10 s earns less than the same time in short frames.
+TEST(Tick, LongFramesEarnWhatShortFramesEarn) {
+    GameHarness h;
+    testsupport::OpenEconomy(h, testsupport::Economy::MidGame);
+    testsupport::CompleteAchievements(*h.Game);
+    const auto saved = GameHarness::Copy(*h.Save);
+    auto earned = [&](float frame) {
+        h.Start(GameHarness::Copy(*saved));
+        const double before = h.Money();
+        for (int i = 0; i < static_cast<int>(600 / frame + 0.5f); ++i) h.Game->Update(frame);
+        return h.Money() - before;
+    };
+    const double reference = earned(1.0f / 30);
+    ASSERT_GT(reference, 0);
+    for (float frame : {0.1f, 0.5f, 1.0f, 10.0f, 60.0f})
+        EXPECT_NEAR(earned(frame) / reference, 1.0, 1e-9) << "frames of " << frame << " s";
+}
 
 TEST(Tick, TwoMinutesAwayEarnWhatTwoMinutesOfFramesEarn) {
     // One step of 121 s would complete one cycle per factory.
