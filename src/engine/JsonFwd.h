@@ -10,6 +10,7 @@
 
 #include <stdexcept>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -22,6 +23,14 @@ struct JsonError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// Writes compact JSON text straight from records (engine/JsonWriter.h).
+class JsonWriter;
+// Overloads for the writer beside ones for Json are templates on this, so
+// that a call with a Json never weighs converting it to the writer (which
+// is incomplete where only this header is seen).
+template <class W>
+concept JsonTextWriter = std::is_same_v<W, JsonWriter>;
+
 // Declared per enumeration by JSON_ENUM_NAMES.
 template <class E>
 struct EnumNames {
@@ -33,6 +42,9 @@ namespace json {
 // Member helpers of the record macros (defined in engine/Json.h).
 template <class T>
 void WriteMember(Json& j, const char* name, const T& value);
+// The same member written straight to text (engine/JsonWriter.h).
+template <JsonTextWriter Writer, class T>
+void WriteMember(Writer& j, const char* name, const T& value);
 // A missing member keeps its default. J is Json or JsonValue.
 template <class J, class T>
 void ReadMember(const J& j, const char* name, T& value);

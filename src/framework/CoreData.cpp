@@ -2,13 +2,30 @@
 
 namespace pryl::detail {
 
-void WriteWrapperValues(engine::Json& j, const SerializedSaveType& s) {
+namespace {
+
+// One member list for the tree and for the text.
+template <class J>
+void writeWrapperValues(J& j, const SerializedSaveType& s) {
     using engine::json::WriteMember;
     WriteMember(j, "SaveCount", s.SaveCount());
     WriteMember(j, "LastUpdateTime", s.LastUpdateTime());
     WriteMember(j, "Version", s.Version());
     WriteMember(j, "PastPromotions", s.PastPromotions());
     WriteMember(j, "ProgressPromoStartTimes", s.ProgressPromoStartTimes());
+}
+
+}  // namespace
+
+void WriteWrapperValues(engine::Json& j, const SerializedSaveType& s) { writeWrapperValues(j, s); }
+
+void WriteWrapperValues(engine::JsonWriter& j, const SerializedSaveType& s) { writeWrapperValues(j, s); }
+
+void WriteObjectMember(engine::Json& j, const char* name, const SerializedSaveType& s) { j[name] = s.WriteJson(); }
+
+void WriteObjectMember(engine::JsonWriter& j, const char* name, const SerializedSaveType& s) {
+    j.Key(name);
+    s.WriteJson(j);
 }
 
 template <class J>

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "engine/Json.h"
+#include "engine/JsonWriter.h"
 #include "engine/OrderedMap.h"
 #include "framework/MetaData.h"
 #include "framework/SerializedSaveType.h"
@@ -23,6 +24,10 @@ namespace pryl {
 namespace detail {
 // The five wrapper values in file order, written and read through the interface.
 void WriteWrapperValues(engine::Json& j, const SerializedSaveType& s);
+void WriteWrapperValues(engine::JsonWriter& j, const SerializedSaveType& s);
+// A member holding another save record's object.
+void WriteObjectMember(engine::Json& j, const char* name, const SerializedSaveType& s);
+void WriteObjectMember(engine::JsonWriter& j, const char* name, const SerializedSaveType& s);
 // J is engine::Json or engine::JsonValue.
 template <class J>
 void ReadWrapperValues(const J& j, SerializedSaveType& s);
@@ -61,9 +66,13 @@ public:
 
         engine::Json WriteJson() const override {
             engine::Json j = engine::Json::object();
-            j["Game"] = engine::json::ToJson(*Game);
-            detail::WriteWrapperValues(j, *this);
+            writeMembers(j);
             return j;
+        }
+        void WriteJson(engine::JsonWriter& out) const override {
+            out.BeginObject();
+            writeMembers(out);
+            out.EndObject();
         }
         void ReadJson(const engine::Json& j) override { read(j); }
         void ReadJson(const engine::JsonValue& j) override { read(j); }
@@ -82,6 +91,12 @@ public:
                 Game = std::move(game);
             }
             detail::ReadWrapperValues(j, *this);
+        }
+
+        template <class J>
+        void writeMembers(J& j) const {
+            engine::json::WriteMember(j, "Game", *Game);
+            detail::WriteWrapperValues(j, *this);
         }
 
         std::int64_t saveCount = 0;
@@ -124,10 +139,13 @@ public:
 
     engine::Json WriteJson() const override {
         engine::Json j = engine::Json::object();
-        j["Meta"] = engine::json::ToJson(Meta);
-        j["Wrapper"] = Wrapper->WriteJson();
-        detail::WriteWrapperValues(j, *this);
+        writeMembers(j);
         return j;
+    }
+    void WriteJson(engine::JsonWriter& out) const override {
+        out.BeginObject();
+        writeMembers(out);
+        out.EndObject();
     }
     void ReadJson(const engine::Json& j) override { read(j); }
     void ReadJson(const engine::JsonValue& j) override { read(j); }
@@ -147,6 +165,13 @@ private:
             Wrapper = std::move(wrapper);
         }
         detail::ReadWrapperValues(j, *this);
+    }
+
+    template <class J>
+    void writeMembers(J& j) const {
+        engine::json::WriteMember(j, "Meta", Meta);
+        detail::WriteObjectMember(j, "Wrapper", *Wrapper);
+        detail::WriteWrapperValues(j, *this);
     }
 };
 

@@ -36,6 +36,9 @@ public:
     static std::string Compose(const DataModel& model);
     static std::string Compose(const SerializedSaveType* data, const TransactionList& transactions,
                                const Inventory& inventory, const IdentData* identData);
+    // The same into `text` (its content replaced, its room reused).
+    static void ComposeInto(std::string& text, const SerializedSaveType* data, const TransactionList& transactions,
+                            const Inventory& inventory, const IdentData* identData);
 
     // The pieces, for the frame-stepped save.
     static std::string SavedataJson(const SerializedSaveType* data);

@@ -43,6 +43,8 @@ public:
     // parsed document by the same rules (throws engine::JsonError on wrong
     // types; members missing from the text keep their values).
     virtual engine::Json WriteJson() const = 0;
+    // The same object written straight to text: byte for byte the dump of WriteJson().
+    virtual void WriteJson(engine::JsonWriter& out) const = 0;
     virtual void ReadJson(const engine::Json& j) = 0;
     virtual void ReadJson(const engine::JsonValue& j) = 0;
 };

@@ -1,6 +1,7 @@
 #include "framework/Transaction.h"
 
 #include "engine/Json.h"
+#include "engine/JsonWriter.h"
 #include "engine/Numerics.h"
 
 namespace pryl {
@@ -27,7 +28,11 @@ std::string Transaction::ToString() const {
     return s;
 }
 
-void JsonWriteFields(engine::Json& j, const Transaction& v) {
+namespace {
+
+// One member list for the tree and for the text.
+template <class J>
+void writeTransactionFields(J& j, const Transaction& v) {
     using engine::json::WriteMember;
     WriteMember(j, "TransactionId", v.TransactionId);
     WriteMember(j, "Timestamp", v.Timestamp);
@@ -40,6 +45,16 @@ void JsonWriteFields(engine::Json& j, const Transaction& v) {
     WriteMember(j, "IsBuy", v.IsBuy());
     WriteMember(j, "IsConsume", v.IsConsume());
 }
+
+}  // namespace
+
+void JsonWriteFields(engine::Json& j, const Transaction& v) { writeTransactionFields(j, v); }
+
+template <engine::JsonTextWriter Writer>
+void JsonWriteFields(Writer& j, const Transaction& v) {
+    writeTransactionFields(j, v);
+}
+template void JsonWriteFields<engine::JsonWriter>(engine::JsonWriter& j, const Transaction& v);
 
 template <class J>
 void JsonReadFields(const J& j, Transaction& v) {

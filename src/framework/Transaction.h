@@ -43,6 +43,8 @@ public:
 };
 
 void JsonWriteFields(engine::Json& j, const Transaction& v);
+template <engine::JsonTextWriter Writer>
+void JsonWriteFields(Writer& j, const Transaction& v);
 // J is engine::Json or engine::JsonValue.
 template <class J>
 void JsonReadFields(const J& j, Transaction& v);
