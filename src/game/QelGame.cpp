@@ -23,7 +23,6 @@
 #include "game/TransportManager.h"
 #include "game/WorldSetup.h"
 #include "game/ZoneManager.h"
-#include "platform/PlatformManager.h"
 
 namespace qel {
 
@@ -102,12 +101,9 @@ void QelGame::InitFromSave(std::shared_ptr<QelGameSave> save, const std::string&
 
 void QelGame::applyLanguage() {
     if (saveData->Language.empty()) saveData->Language = "English";
-    if (auto* platform = pryl::AppPlatformManager()) {
-        platform->SetLanguage(saveData->Language);
-    } else {
-        engine::Localization::Instance().SetLanguage(saveData->Language);
-        pryl::LocaHelper::ResetCulture();
-    }
+    // What the platform manager's SetLanguage does, with or without one.
+    engine::Localization::Instance().SetLanguage(saveData->Language);
+    pryl::LocaHelper::ResetCulture();
 }
 
 void QelGame::initFirstGame() {
