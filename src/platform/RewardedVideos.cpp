@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "framework/Tracking.h"
 #include "platform/AudioSource.h"
