@@ -200,19 +200,37 @@ std::optional<std::string> Base64Decode(std::string_view text) {
     if (text.size() % 4 != 0) return std::nullopt;
     size_t padding = 0;
     if (!text.empty() && text.back() == '=') padding = text.size() >= 2 && text[text.size() - 2] == '=' ? 2 : 1;
-    std::string out;
-    out.reserve(text.size() / 4 * 3);
-    size_t dataChars = text.size() - padding;
-    unsigned accumulator = 0;
-    int bits = 0;
-    for (size_t i = 0; i < dataChars; ++i) {
-        signed char v = decodeTable[static_cast<unsigned char>(text[i])];
-        if (v < 0) return std::nullopt;  // includes a "=" before the end
-        accumulator = (accumulator << 6) | static_cast<unsigned>(v);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            out.push_back(static_cast<char>((accumulator >> bits) & 0xFF));
+    const size_t dataChars = text.size() - padding;
+    const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+    std::string out(dataChars / 4 * 3 + (dataChars % 4 == 0 ? 0 : dataChars % 4 - 1), '\0');
+    auto* o = reinterpret_cast<unsigned char*>(out.data());
+    // Four characters to three bytes; a negative entry (includes a "=" before
+    // the end) fails the text.
+    size_t i = 0;
+    for (; i + 4 <= dataChars; i += 4, o += 3) {
+        const int a = decodeTable[in[i]], b = decodeTable[in[i + 1]], c = decodeTable[in[i + 2]],
+                  d = decodeTable[in[i + 3]];
+        if ((a | b | c | d) < 0) return std::nullopt;
+        const unsigned v = static_cast<unsigned>(a) << 18 | static_cast<unsigned>(b) << 12 |
+                           static_cast<unsigned>(c) << 6 | static_cast<unsigned>(d);
+        o[0] = static_cast<unsigned char>(v >> 16);
+        o[1] = static_cast<unsigned char>(v >> 8);
+        o[2] = static_cast<unsigned char>(v);
+    }
+    // Two or three characters before the padding: one or two bytes, the
+    // unused low bits ignored.
+    if (i < dataChars) {
+        unsigned v = 0;
+        for (size_t k = i; k < dataChars; ++k) {
+            const int x = decodeTable[in[k]];
+            if (x < 0) return std::nullopt;
+            v = v << 6 | static_cast<unsigned>(x);
+        }
+        if (dataChars - i == 3) {
+            o[0] = static_cast<unsigned char>(v >> 10);
+            o[1] = static_cast<unsigned char>(v >> 2);
+        } else {
+            o[0] = static_cast<unsigned char>(v >> 4);
         }
     }
     return out;

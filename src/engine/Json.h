@@ -335,6 +335,7 @@ void FromJson(const J& j, T& out) {
         }
         if (!j.is_object()) TypeMismatch(j, "object");
         T result;
+        result.Reserve(j.size());
         for (const auto& [k, e] : j.items()) {
             try {
                 typename T::mapped_type v{};

@@ -58,7 +58,7 @@ std::string_view JsonValue::Iterator::key() const { return doc->Text(doc->nodes[
 JsonValue JsonValue::Iterator::value() const {
     if (!members) return JsonValue(doc, at);
     const jsondoc::Node& k = doc->nodes[at];
-    return JsonValue(doc, k.Count ? k.Count : at + 1);
+    return JsonValue(doc, k.LastValue ? k.LastValue : at + 1);
 }
 
 // ---- the parser --------------------------------------------------------------------
@@ -71,7 +71,7 @@ public:
     bool Run() {
         if (static_cast<std::size_t>(end - begin) > std::numeric_limits<std::uint32_t>::max() / 2)
             return Fail("the text is too large");
-        doc.nodes.reserve(static_cast<std::size_t>(end - begin) / 8 + 16);
+        doc.nodes.reserve(static_cast<std::size_t>(end - begin) / 6 + 16);
         // A byte-order mark may stand before the text.
         if (p < end && *p == 0xEF) {
             if (end - p < 3 || p[1] != 0xBB || p[2] != 0xBF) return Fail("invalid byte-order mark");
@@ -173,6 +173,7 @@ private:
                 SkipBlanks();
                 if (p == end || *p != '"') return Fail(p == end || *p == 0 ? "unexpected end of text" : "expected a key");
                 if (!String()) return false;
+                doc.nodes.back().LastValue = 0;
                 SkipBlanks();
                 if (p == end || *p != ':') return Fail("expected ':'");
                 ++p;
@@ -211,7 +212,7 @@ private:
         std::uint32_t repeats = 0;
         auto repeat = [&](std::uint32_t first, std::uint32_t later) {
             nodes[later].Repeated = true;
-            nodes[first].Count = later + 1;
+            nodes[first].LastValue = later + 1;
             ++repeats;
         };
         if (count <= 8) {
@@ -227,16 +228,22 @@ private:
         }
         std::size_t size = 16;
         while (size < keys.size() * 2) size *= 2;
+        // A slot holds the upper half of the key's hash and its node (a key
+        // is never node 0, so 0 is free): keys are compared only on equal hashes.
         table.assign(size, 0);
         for (std::uint32_t k : keys) {
             const std::string_view key = doc.Text(nodes[k]);
-            for (std::size_t slot = Hash(key) & (size - 1);; slot = (slot + 1) & (size - 1)) {
-                if (table[slot] == 0) {
-                    table[slot] = k;  // a key node is never node 0
+            const std::uint64_t h = Hash(key);
+            const std::uint64_t tag = h >> 32 << 32;
+            for (std::size_t slot = h & (size - 1);; slot = (slot + 1) & (size - 1)) {
+                const std::uint64_t entry = table[slot];
+                if (entry == 0) {
+                    table[slot] = tag | k;
                     break;
                 }
-                if (doc.Text(nodes[table[slot]]) == key) {
-                    repeat(table[slot], k);
+                const auto other = static_cast<std::uint32_t>(entry);
+                if ((entry ^ tag) >> 32 == 0 && doc.Text(nodes[other]) == key) {
+                    repeat(other, k);
                     break;
                 }
             }
@@ -245,7 +252,7 @@ private:
     }
 
     // Every byte counts, eight at a time, each step fully mixed.
-    static std::size_t Hash(std::string_view key) {
+    static std::uint64_t Hash(std::string_view key) {
         auto mix = [](std::uint64_t x) {
             x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
             x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
@@ -263,7 +270,7 @@ private:
             std::memcpy(&v, key.data() + at, key.size() - at);
             h = mix(h ^ v);
         }
-        return static_cast<std::size_t>(h);
+        return h;
     }
 
     // ---- strings ---------------------------------------------------------------
@@ -422,6 +429,20 @@ private:
         }
         const char* first = reinterpret_cast<const char*>(start);
         const char* last = reinterpret_cast<const char*>(p);
+        // Up to 19 digits cannot overflow 64 bits: read them here.
+        const char* digits = first + (negative ? 1 : 0);
+        if (integral && last - digits <= 19) {
+            std::uint64_t v = 0;
+            for (const char* d = digits; d != last; ++d) v = v * 10 + static_cast<std::uint64_t>(*d - '0');
+            if (!negative) {
+                doc.nodes[Add(jsondoc::Kind::Unsigned)].Unsigned = v;
+                return true;
+            }
+            if (v <= std::uint64_t{1} << 63) {
+                doc.nodes[Add(jsondoc::Kind::Integer)].Integer = static_cast<std::int64_t>(0 - v);
+                return true;
+            }
+        }
         if (integral) {
             if (negative) {
                 std::int64_t v = 0;
@@ -461,7 +482,7 @@ private:
     JsonDocument& doc;
     std::string error;
     std::vector<std::uint32_t> keys;
-    std::vector<std::uint32_t> table;
+    std::vector<std::uint64_t> table;
 };
 
 std::optional<JsonDocument> JsonDocument::Parse(std::string_view text, std::string* error) {

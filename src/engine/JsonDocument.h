@@ -31,31 +31,35 @@ namespace jsondoc {
 
 enum class Kind : std::uint8_t { Null, Boolean, Integer, Unsigned, Float, String, Array, Object };
 
-// One value of the document, in text order: a container is followed by its
-// elements (an object by key, value, key, value, ...), Span counts the nodes
-// of the whole value.
+// One value of the document, in text order (16 bytes): a container is
+// followed by its elements (an object by key, value, key, value, ...).
 struct Node {
     Kind Type = Kind::Null;
     // Strings: the text lies in the document's own buffer (it had escapes).
     bool Owned = false;
     // Keys: an earlier member has the same key, so this member is not seen.
     bool Repeated = false;
-    std::uint32_t Span = 1;
-    // Containers: elements, or members with each key once. Keys: the node
-    // of the member's value when a later repeat of the key gives it, else 0.
-    std::uint32_t Count = 0;
+    union {
+        // Values: the nodes of the whole value.
+        std::uint32_t Span = 1;
+        // Keys: the node of the member's value when a later repeat of the
+        // key gives it, else 0.
+        std::uint32_t LastValue;
+    };
     union {
         bool Boolean;
-        std::int64_t Integer;
+        std::int64_t Integer = 0;
         std::uint64_t Unsigned;
         double Float;
         struct {
             std::uint32_t Offset;
             std::uint32_t Length;
         } Text;
+        // Containers: elements, or members with each key once.
+        std::uint32_t Count;
     };
-    Node() : Integer(0) {}
 };
+static_assert(sizeof(Node) == 16);
 
 }  // namespace jsondoc
 

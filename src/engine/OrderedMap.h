@@ -1,7 +1,8 @@
 #pragma once
 // A map that iterates in insertion order. Lookups in a map of more than eight
-// entries are hashed, smaller maps compare the keys in order; erasing keeps
-// the order of the remaining entries. Every map the game iterates uses this type,
+// entries are hashed (an open-addressed index of positions, no copy of the
+// keys), smaller maps compare the keys in order; erasing keeps the order of
+// the remaining entries. Every map the game iterates uses this type,
 // because iteration order decides tie-breaks in the simulation.
 //
 // Lookups say what they do with a missing key:
@@ -11,11 +12,11 @@
 //   GetOrInsert(k) inserts a default value at the end when missing
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -122,7 +123,16 @@ public:
 
     void Clear() {
         entries.clear();
-        index.clear();
+        slots.clear();
+    }
+
+    // Room for n entries without growing (reading a map of known size).
+    void Reserve(size_t n) {
+        entries.reserve(n);
+        if (n > SmallSize && slotCountFor(n) > slots.size()) {
+            slots.assign(slotCountFor(n), Slot{});
+            for (size_t i = 0; i < entries.size(); ++i) insertSlot(i);
+        }
     }
 
     template <class Q>
@@ -153,6 +163,28 @@ private:
     // small and are looked up every frame).
     static constexpr size_t SmallSize = 8;
 
+    // A slot of the index: the entry's position + 1 (0: free) and the upper
+    // half of the key's hash, so most probes compare no key. Linear probing,
+    // at most half full.
+    struct Slot {
+        std::uint32_t Entry = 0;
+        std::uint32_t Tag = 0;
+    };
+
+    template <class Q>
+    static std::uint64_t hashOf(const Q& key) {
+        // Mixed, so that patterned hashes (small integers) spread over the slots.
+        std::uint64_t x = detail::MapHash<K>{}(key);
+        x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+        x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+        return x ^ (x >> 31);
+    }
+    static size_t slotCountFor(size_t n) {
+        size_t size = 16;
+        while (size < n * 2) size *= 2;
+        return size;
+    }
+
     template <class Q>
     std::ptrdiff_t locate(const Q& key) const {
         if (entries.size() <= SmallSize) {
@@ -160,23 +192,41 @@ private:
                 if (entries[i].first == key) return static_cast<std::ptrdiff_t>(i);
             return -1;
         }
-        auto it = index.find(key);
-        return it == index.end() ? -1 : static_cast<std::ptrdiff_t>(it->second);
+        const std::uint64_t h = hashOf(key);
+        const auto tag = static_cast<std::uint32_t>(h >> 32);
+        const size_t mask = slots.size() - 1;
+        for (size_t s = static_cast<size_t>(h) & mask;; s = (s + 1) & mask) {
+            const Slot& slot = slots[s];
+            if (slot.Entry == 0) return -1;
+            if (slot.Tag == tag && entries[slot.Entry - 1].first == key)
+                return static_cast<std::ptrdiff_t>(slot.Entry - 1);
+        }
+    }
+    void insertSlot(size_t at) {
+        const std::uint64_t h = hashOf(entries[at].first);
+        const size_t mask = slots.size() - 1;
+        size_t s = static_cast<size_t>(h) & mask;
+        while (slots[s].Entry != 0) s = (s + 1) & mask;
+        slots[s] = Slot{static_cast<std::uint32_t>(at + 1), static_cast<std::uint32_t>(h >> 32)};
     }
     V& Append(const K& key, V value) {
         entries.emplace_back(key, std::move(value));
-        if (entries.size() == SmallSize + 1) Reindex();
-        else if (entries.size() > SmallSize) index.emplace(key, entries.size() - 1);
+        // An index, once there, holds every entry (a reserved one even for a small map).
+        if (!slots.empty() || entries.size() > SmallSize) {
+            if (entries.size() * 2 > slots.size()) Reindex();
+            else insertSlot(entries.size() - 1);
+        }
         return entries.back().second;
     }
     void Reindex() {
-        index.clear();
+        slots.clear();
         if (entries.size() <= SmallSize) return;
-        for (size_t i = 0; i < entries.size(); ++i) index.emplace(entries[i].first, i);
+        slots.assign(slotCountFor(entries.size()), Slot{});
+        for (size_t i = 0; i < entries.size(); ++i) insertSlot(i);
     }
 
     Storage entries;
-    std::unordered_map<K, size_t, detail::MapHash<K>, std::equal_to<>> index;
+    std::vector<Slot> slots;
 };
 
 }  // namespace engine
