@@ -80,4 +80,33 @@ TEST(OrderedMap, LookupsHoldWhileTheMapGrowsAndShrinksAcrossEveryFewEntries) {
     EXPECT_EQ(m.IndexOf("again"), 0);
 }
 
+// Room reserved before or after entries arrive, and keys whose hashes
+// follow a pattern (integers a power of two apart): every key is still
+// found at its place while the index grows past what was reserved.
+TEST(OrderedMap, ReservedAndPatternedMapsFindEveryKey) {
+    for (std::size_t reserveAt : {std::size_t{0}, std::size_t{3}, std::size_t{20}}) {
+        SCOPED_TRACE(reserveAt);
+        Map m;
+        engine::OrderedMap<int, int> numbers;
+        for (int i = 0; i < 300; ++i) {
+            if (static_cast<std::size_t>(i) == reserveAt) {
+                m.Reserve(100);
+                numbers.Reserve(100);
+            }
+            m.Set("k" + std::to_string(i), i);
+            numbers.Set(i * 1024, i);
+            for (int j = 0; j <= i; j += 1 + i / 10) {
+                ASSERT_EQ(m.IndexOf("k" + std::to_string(j)), j) << i;
+                ASSERT_EQ(numbers.IndexOf(j * 1024), j) << i;
+            }
+            ASSERT_FALSE(m.Contains("k" + std::to_string(i + 1)));
+            ASSERT_FALSE(numbers.Contains(i * 1024 + 1));
+        }
+        m.Set("k7", -7);  // an existing key keeps its place
+        EXPECT_EQ(m.IndexOf("k7"), 7);
+        EXPECT_EQ(m.At(std::string_view("k7")), -7);
+        EXPECT_EQ(m.size(), 300u);
+    }
+}
+
 }  // namespace
