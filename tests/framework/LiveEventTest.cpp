@@ -139,7 +139,7 @@ TEST_F(LiveEvents, ARestartWhileTheEventRunsNeitherCleansUpNorBuildsAgain) {
 
 TEST_F(LiveEvents, NothingHappensBeforeSavingIsAllowed) {
     s.Network.AddPromo("c-fest", "Fest", -10, 1000);
-    s.Data->SetReadyForSave(false);
+    s.SetReadyForSave(false);
     EventManager events(s.Game());
     Recorder r(events);
     events.Update();

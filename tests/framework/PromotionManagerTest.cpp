@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "framework/AppManagers.h"
 #include "framework/PromotionManager.h"
 #include "framework/PromotionManagerRemoteConfig.h"
 #include "framework/PromotionManagerVeskHub.h"
+#include "framework/TransactionEngine.h"
 #include "framework/kaz/KazCampaign.h"
 #include "support/PromotionScene.h"
 
@@ -62,8 +64,9 @@ TEST_F(NetworkPromotions, APromotionStartsWhenAskedRunsForItsWindowAndEndsWithIt
     EXPECT_EQ(s.Network.Engagements[0].CampaignIds, std::vector<std::string>{"c-spring"});
     EXPECT_TRUE(s.Log.Contains("Start promo SpringSale with duration 600"));
     // The data manager reads the same end times (event announcement tokens).
-    ASSERT_TRUE(s.Data->PromoEndSource);
-    EXPECT_DOUBLE_EQ(s.Data->PromoEndSource(s.Save(), "SpringSale"), 1600);
+    auto* data = pryl::AppTransactions();
+    ASSERT_TRUE(data && data->PromoEndSource);
+    EXPECT_DOUBLE_EQ(data->PromoEndSource(s.Save(), "SpringSale"), 1600);
 
     s.Advance(300);
     EXPECT_EQ(Current(PromotionManager::IS_PROMO_EFFECT), "SpringSale");

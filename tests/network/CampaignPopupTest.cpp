@@ -19,7 +19,9 @@
 #include "engine/Engine.h"
 #include "engine/Localization.h"
 #include "engine/Resources.h"
-#include "framework/DataManager.h"
+#include "framework/AppManagers.h"
+#include "framework/SaveSchedule.h"
+#include "framework/TransactionEngine.h"
 #include "framework/GameContext.h"
 #include "framework/GenericPopupContext.h"
 #include "framework/PromotionFacade.h"
@@ -126,15 +128,16 @@ protected:
         ASSERT_TRUE(h->StepUntilState(pryl::GameLoadingState::RUNNING));
         ASSERT_TRUE(h->WaitForTrustedClock());
         ASSERT_TRUE(h->StepUntil(
-            [&] { return !Data().SaveInProgress() && !Data().IsWaitingForSave() && !h->Remote.Uploads.empty(); }, 300));
+            [&] { return !Saving().SaveInProgress() && !Data().IsWaitingForSave() && !h->Remote.Uploads.empty(); }, 300));
         ASSERT_TRUE(h->StepUntil([&] { return h->Platform.GetPurchaseProviderInitialized(); }, 60));
         root = std::make_shared<pryl::GameContext>();
         root->SetPopupManager(&h->Popups);
         // The campaign clock; after the start-up, which resets it.
         kaz::KazCampaign::NowSource = [] { return clockNow.load(); };
     }
-    pryl::DataManager& Data() { return *h->Main().DataManager(); }
-    pryl::PromotionFacade& Promotions() { return pryl::PromotionFacade::Of(Data()); }
+    pryl::TransactionEngine& Data() { return *pryl::AppTransactions(); }
+    pryl::SaveSchedule& Saving() { return *pryl::AppSaveSchedule(); }
+    pryl::PromotionFacade& Promotions() { return *pryl::PromotionFacade::Instance(); }
 
     // A payload of single components with every picture on the loopback server.
     std::shared_ptr<kaz::KazPopup> Components(const std::string& bundle) {

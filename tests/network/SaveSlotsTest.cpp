@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "engine/Log.h"
-#include "framework/DataManager.h"
+#include "framework/AppManagers.h"
+#include "framework/SaveSchedule.h"
+#include "framework/TransactionEngine.h"
 #include "framework/GenericConfirmPopupContext.h"
 #include "framework/GenericPopupContext.h"
 #include "framework/PopupManager.h"
@@ -63,7 +65,7 @@ protected:
             [&] {
                 while (h.Remote.AnswerUpload()) {
                 }
-                return !Data().SaveInProgress() && !Data().IsWaitingForSave() && !h.Remote.Uploads.empty();
+                return !Saving().SaveInProgress() && !Data().IsWaitingForSave() && !h.Remote.Uploads.empty();
             },
             300));
 
@@ -75,7 +77,8 @@ protected:
         Hub = std::make_shared<kaz::KazContext>(user);
         Hub->PopupManager = HubPopups;
     }
-    pryl::DataManager& Data() { return *h.Main().DataManager(); }
+    pryl::TransactionEngine& Data() { return *pryl::AppTransactions(); }
+    pryl::SaveSchedule& Saving() { return *pryl::AppSaveSchedule(); }
     kaz::KazSaveContext& Row(std::size_t i) { return *Hub->SaveGames.Get()->Saves[i]; }
     template <class T>
     std::shared_ptr<T> HubPopup(const std::string& name) {

@@ -14,7 +14,8 @@
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
-#include "framework/DataManager.h"
+#include "framework/AppManagers.h"
+#include "framework/TransactionEngine.h"
 #include "framework/GameSave.h"
 #include "framework/PrylMain.h"
 #include "framework/SerializedSaveType.h"
@@ -71,7 +72,7 @@ protected:
         ASSERT_TRUE(h->StartRegistered());
         h->Step(4);
     }
-    pryl::DataManager& Data() { return *h->Main().DataManager(); }
+    pryl::TransactionEngine& Data() { return *pryl::AppTransactions(); }
     pryl::PlatformManager& Platform() { return h->Platform; }
     MobileAdProviderBase& Provider() { return *h->App.GetComponent<pryl::MobileAdProviderAppLovin>(); }
     int Premium() { return Data().GetItemAmount("Premium"); }

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "engine/Settings.h"
-#include "framework/DataManager.h"
+#include "framework/AppManagers.h"
+#include "framework/SaveSchedule.h"
+#include "framework/TransactionEngine.h"
 #include "framework/GenericPopupContext.h"
 #include "platform/MobileIAPProvider.h"
 #include "platform/PlatformManager.h"
@@ -117,7 +119,7 @@ protected:
         const bool uploads = cloudSave && registered;
         ASSERT_TRUE(h->StepUntil(
             [&] {
-                return !Data().SaveInProgress() && !Data().IsWaitingForSave() &&
+                return !Saving().SaveInProgress() && !Data().IsWaitingForSave() &&
                        (restarted || !uploads || !h->Remote.Uploads.empty());
             },
             300));
@@ -147,7 +149,8 @@ protected:
         restarted = true;
     }
 
-    pryl::DataManager& Data() { return *h->Main().DataManager(); }
+    pryl::TransactionEngine& Data() { return *pryl::AppTransactions(); }
+    pryl::SaveSchedule& Saving() { return *pryl::AppSaveSchedule(); }
     pryl::PlatformManager& Platform() { return h->Platform; }
     MobileIAPProvider& Provider() { return *h->App.GetComponent<MobileIAPProvider>(); }
     int Premium() { return Data().GetItemAmount("Premium"); }

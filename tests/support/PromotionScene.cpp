@@ -7,6 +7,7 @@
 #include "engine/Assets.h"
 #include "engine/Json.h"
 #include "framework/CampaignTransactionDefinitionManager.h"
+#include "framework/DataManager.h"
 #include "framework/PromotionManagerRemoteConfig.h"
 #include "framework/SaveText.h"
 #include "framework/kaz/KazCampaign.h"
@@ -125,5 +126,11 @@ std::vector<std::string> PromotionScene::TrackedEvents() const {
         if (call.rfind("Event ", 0) == 0) events.push_back(call.substr(6));
     return events;
 }
+
+std::int32_t PromotionScene::Amount(const std::string& id) { return Data->GetItemAmount(id); }
+
+pryl::PromotionManager& PromotionScene::Promotions() { return *Data->PromotionManager(); }
+
+void PromotionScene::SetReadyForSave(bool ready) { Data->SetReadyForSave(ready); }
 
 }  // namespace testsupport

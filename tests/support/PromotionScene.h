@@ -22,7 +22,7 @@
 #include "engine/Log.h"
 #include "framework/Constants.h"
 #include "framework/CoreData.h"
-#include "framework/DataManager.h"
+#include "framework/DataModel.h"
 #include "framework/PromotionManager.h"
 #include "framework/PrylMain.h"
 #include "framework/kaz/KazManager.h"
@@ -95,13 +95,15 @@ public:
     void Define(const std::string& json);
     // Puts a stack in place as a loaded save would hold it.
     void Hold(const std::string& id, std::int32_t amount);
-    std::int32_t Amount(const std::string& id) { return Data->GetItemAmount(id); }
+    std::int32_t Amount(const std::string& id);
     // Moves the wall clock and the save's time on together.
     void Advance(double seconds);
     void SetSaveTime(double t) { Root_->SetLastUpdateTime(t); }
     std::int64_t Now() const;
 
-    pryl::PromotionManager& Promotions() { return *Data->PromotionManager(); }
+    pryl::PromotionManager& Promotions();
+    // Whether the data manager may save (promotions start only then).
+    void SetReadyForSave(bool ready);
     pryl::SerializedSaveType& Save() { return *Root_; }
     TestSave& Game() { return Root_->Game(); }
     // The save root read back from its own save text, as a restart reads it;
