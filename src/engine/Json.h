@@ -102,18 +102,23 @@ T FromJson(const J& j) {
     return out;
 }
 
-// Parses text into a record; false with a reason on malformed text or wrong types.
-template <class T>
-bool TryParse(std::string_view text, T& out, std::string* error = nullptr) {
-    auto j = Parse(text, error);
-    if (!j) return false;
+// Reads parsed JSON into a record; false with a reason on wrong types.
+template <ReadableJson J, class T>
+bool TryFromJson(const J& j, T& out, std::string* error = nullptr) {
     try {
-        FromJson(*j, out);
+        FromJson(j, out);
         return true;
     } catch (const JsonError& e) {
         if (error) *error = e.what();
         return false;
     }
+}
+
+// Parses text into a record; false with a reason on malformed text or wrong types.
+template <class T>
+bool TryParse(std::string_view text, T& out, std::string* error = nullptr) {
+    auto j = Parse(text, error);
+    return j && TryFromJson(*j, out, error);
 }
 
 namespace detail {

@@ -157,12 +157,16 @@ std::optional<std::string> Constants::GetLocal(std::string_view key) const {
     return std::nullopt;
 }
 
-std::int32_t Constants::GetInt(Type t) const {
+std::optional<std::int32_t> Constants::FindInt(Type t) const {
     auto text = Get(t);
     std::int32_t n = 0;
-    if (!text || !engine::num::TryParseInt32(*text, n))
-        throw ConfigurationError("Consts: " + std::string(TypeName(t)) + " is not an integer");
+    if (!text || !engine::num::TryParseInt32(*text, n)) return std::nullopt;
     return n;
+}
+
+std::int32_t Constants::GetInt(Type t) const {
+    if (auto n = FindInt(t)) return *n;
+    throw ConfigurationError("Consts: " + std::string(TypeName(t)) + " is not an integer");
 }
 
 bool Constants::GetBool(Type t) const {

@@ -108,6 +108,8 @@ public:
     // Parsed defaults. An absent or malformed value throws ConfigurationError:
     // the shipped asset must hold every typed key the game parses.
     std::int32_t GetInt(Type t) const;
+    // The integer default, or nullopt when it is absent or not an integer.
+    std::optional<std::int32_t> FindInt(Type t) const;
     bool GetBool(Type t) const;
     double GetDouble(Type t) const;
     float GetFloat(Type t) const;

@@ -132,43 +132,66 @@ struct LoadedRecords {
     std::shared_ptr<IdentData> Base;
 };
 
-LoadedRecords Decode(const std::string& stored, const LocalDataProvider::SaveRootFactory& makeRoot,
-                     const LocalDataProvider::SaveRootCheck& check) {
-    std::string reason;
-    auto plain = SerializationHelper::Unzip(stored, &reason);
-    if (!plain) throw engine::JsonError(reason);
+// One part of the plain text as a parsed document; nullopt with the reason,
+// naming the part, when it is not JSON.
+std::optional<engine::JsonDocument> ParsePart(std::string_view text, const char* part, std::string& failure) {
+    std::string error;
+    auto doc = engine::JsonDocument::Parse(text, &error);
+    if (!doc) failure = std::string(part) + ": " + error;
+    return doc;
+}
+
+// The game's save root read from its JSON; the reason when the record does
+// not read (a member of the wrong type, say).
+std::optional<std::string> ReadSaveRoot(SerializedSaveType& root, const engine::JsonValue& j) {
+    try {
+        root.ReadJson(j);
+        return std::nullopt;
+    } catch (const std::exception& e) {
+        return std::string(e.what());
+    }
+}
+
+// The records of a stored text into `records`; nullopt, or why the text
+// cannot be used (`records` is then left as it was).
+std::optional<std::string> Decode(const std::string& stored, const LocalDataProvider::SaveRootFactory& makeRoot,
+                                  const LocalDataProvider::SaveRootCheck& check, LoadedRecords& records) {
+    std::string failure;
+    auto plain = SerializationHelper::Unzip(stored, &failure);
+    if (!plain) return failure;
     // Read in place: each document reads from the plain text.
     const std::vector<std::string_view> sections = SaveText::Split(*plain);
 
-    auto parse = [](std::string_view text, const char* part) {
-        std::string error;
-        auto doc = engine::JsonDocument::Parse(text, &error);
-        if (!doc) throw engine::JsonError(std::string(part) + ": " + error);
-        return std::move(*doc);
-    };
-
-    LoadedRecords records;
-    const auto root = parse(sections[0], "save root");
+    LoadedRecords read;
+    const auto root = ParsePart(sections[0], "save root", failure);
+    if (!root) return failure;
     // A save always has its root: without one it would start a new game.
-    if (root.Root().is_null()) throw engine::JsonError("the save root is null");
-    records.Savedata = makeRoot();
-    records.Savedata->ReadJson(root.Root());
+    if (root->Root().is_null()) return "the save root is null";
+    read.Savedata = makeRoot();
+    if (auto unread = ReadSaveRoot(*read.Savedata, root->Root())) return unread;
     if (check)
-        if (auto refused = check(*records.Savedata)) throw engine::JsonError(*refused);
-    if (sections.size() > 1) engine::json::FromJson(parse(sections[1], "transactions").Root(), records.Transactions);
+        if (auto refused = check(*read.Savedata)) return refused;
+    if (sections.size() > 1) {
+        const auto transactions = ParsePart(sections[1], "transactions", failure);
+        if (!transactions || !engine::json::TryFromJson(transactions->Root(), read.Transactions, &failure))
+            return failure;
+    }
     if (sections.size() > 2) {
+        const auto inventory = ParsePart(sections[2], "inventory", failure);
         Inventory items;
-        engine::json::FromJson(parse(sections[2], "inventory").Root(), items);
-        records.Items = std::move(items);
+        if (!inventory || !engine::json::TryFromJson(inventory->Root(), items, &failure)) return failure;
+        read.Items = std::move(items);
     }
     if (sections.size() > 3 && !sections[3].empty()) {
-        const auto ident = parse(sections[3], "identity");
-        if (!ident.Root().is_null()) {
-            records.Base = std::make_shared<IdentData>();
-            engine::json::FromJson(ident.Root(), *records.Base);
+        const auto ident = ParsePart(sections[3], "identity", failure);
+        if (!ident) return failure;
+        if (!ident->Root().is_null()) {
+            read.Base = std::make_shared<IdentData>();
+            if (!engine::json::TryFromJson(ident->Root(), *read.Base, &failure)) return failure;
         }
     }
-    return records;
+    records = std::move(read);
+    return std::nullopt;
 }
 
 }  // namespace
@@ -415,11 +438,8 @@ engine::Routine LocalDataProvider::loadData(std::string filename, SaveRootFactor
                 if (haveText) engine::Log::Warning(*error);
                 else engine::Log::Info(*error);
             } else {
-                try {
-                    records = Decode(text, makeRoot, check);
-                } catch (const std::exception& e) {
-                    records = LoadedRecords{};
-                    error = "Error deserializing data: " + std::string(e.what()) + ":" + filename;
+                if (auto unusable = Decode(text, makeRoot, check, records)) {
+                    error = "Error deserializing data: " + *unusable + ":" + filename;
                     engine::Log::Warning(*error);
                     SetAside(path, hashPath, false);
                 }
@@ -464,11 +484,12 @@ std::string LocalDataProvider::TransactionDefinitionsAsset(std::string_view buck
     std::string path = config.Get(Constants::Type::FallbackTransactions).value_or("");
     std::string version;
     if (bucket == DataModel::DefaultBucket) {
-        try {
-            version = std::to_string(config.GetInt(Constants::Type::TransactionsVersion));
-        } catch (const ConfigurationError& e) {
-            engine::Log::Error(e.what());
-            version = config.Get(Constants::Type::TransactionsVersion).value_or("");
+        constexpr auto type = Constants::Type::TransactionsVersion;
+        if (auto number = config.FindInt(type)) {
+            version = std::to_string(*number);
+        } else {
+            engine::Log::Error("Consts: " + std::string(Constants::TypeName(type)) + " is not an integer");
+            version = config.Get(type).value_or("");
         }
     } else {
         version = std::string(bucket);

@@ -390,6 +390,27 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"WrongJsonTypes",
                [](const fs::path& d, const fs::path& h) { WritePair(d, h, R"({}-=|=-{"not":"a list"}-=|=-{})"); }, 1,
                BothAside, false, "Error deserializing data: "},
+        // A part that parses but does not read as its record, one per part.
+        Damage{"RootMemberOfTheWrongType",
+               [](const fs::path& d, const fs::path& h) {
+                   WritePair(d, h, R"({"Wrapper":{"Game":{"Gold":"lots"}}}-=|=-[]-=|=-{})");
+               },
+               1, BothAside, false, "Gold"},
+        Damage{"InventoryOfTheWrongTypes",
+               [](const fs::path& d, const fs::path& h) {
+                   WritePair(d, h, R"({"Wrapper":{"Game":{"Gold":2}}}-=|=-[]-=|=-{"Wood":{"Amount":"many"}})");
+               },
+               1, BothAside, false, "Amount"},
+        Damage{"IdentityOfTheWrongTypes",
+               [](const fs::path& d, const fs::path& h) {
+                   WritePair(d, h, R"({"Wrapper":{"Game":{"Gold":2}}}-=|=-[]-=|=-{}-=|=-{"UserId":5})");
+               },
+               1, BothAside, false, "UserId"},
+        Damage{"BrokenIdentity",
+               [](const fs::path& d, const fs::path& h) {
+                   WritePair(d, h, R"({"Wrapper":{"Game":{"Gold":2}}}-=|=-[]-=|=-{}-=|=-{"UserId":)");
+               },
+               1, BothAside, false, "Error deserializing data: identity: "},
         Damage{"NullRoot", [](const fs::path& d, const fs::path& h) { WritePair(d, h, "null-=|=-[]-=|=-{}"); }, 1,
                BothAside, false, "the save root is null:save.dat"},
         Damage{"RootRefusedByTheCheck",
