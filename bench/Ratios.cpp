@@ -5,9 +5,11 @@
 // same text.
 //
 //   build/bench/Ratios [--hours H]     (default 8 hours of play per case)
+//   build/bench/Ratios --save          (only the save and load rows)
 //
 // Times are wall-clock medians of interleaved runs; on a busy machine rerun,
 // or compare under callgrind.
+#include <time.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -17,6 +19,7 @@
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -45,6 +48,13 @@ using testsupport::GameHarness;
 using Clock = std::chrono::steady_clock;
 
 double seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+// Processor time of this thread: a save's own work, without its waits for the disk.
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -169,6 +179,7 @@ std::string zlibGunzip(const std::string& gz, std::size_t size) {
 
 struct SaveRow {
     double SaveMs = 0, DeflateMs = 0, LoadMs = 0, InflateMs = 0;
+    double SaveCpuMs = 0, DeflateCpuMs = 0;
     std::size_t PlainBytes = 0;
 };
 
@@ -182,14 +193,18 @@ SaveRow saveAndLoad() {
     const std::string gz = zlibGzip(plain);
     SaveRow row;
     row.PlainBytes = plain.size();
-    std::vector<double> save, deflate, load, inflate;
+    std::vector<double> save, deflate, load, inflate, saveCpu, deflateCpu;
     for (int round = 0; round < 9; ++round) {
         auto t = Clock::now();
+        double cpu = cpuSeconds();
         std::string z = zlibGzip(plain);
         deflate.push_back(seconds(t) * 1e3);
+        deflateCpu.push_back((cpuSeconds() - cpu) * 1e3);
         t = Clock::now();
+        cpu = cpuSeconds();
         if (auto error = provider.SyncSaveData("save.dat", model)) std::fprintf(stderr, "save: %s\n", error->c_str());
         save.push_back(seconds(t) * 1e3);
+        saveCpu.push_back((cpuSeconds() - cpu) * 1e3);
         t = Clock::now();
         std::string back = zlibGunzip(gz, plain.size());
         inflate.push_back(seconds(t) * 1e3);
@@ -206,6 +221,8 @@ SaveRow saveAndLoad() {
     row.DeflateMs = median(deflate);
     row.LoadMs = median(load);
     row.InflateMs = median(inflate);
+    row.SaveCpuMs = median(saveCpu);
+    row.DeflateCpuMs = median(deflateCpu);
     return row;
 }
 
@@ -213,8 +230,11 @@ SaveRow saveAndLoad() {
 
 int main(int argc, char** argv) {
     double hours = 8;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--hours") == 0) hours = std::atof(argv[i + 1]);
+    bool saveOnly = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--hours") == 0 && i + 1 < argc) hours = std::atof(argv[i + 1]);
+        if (std::strcmp(argv[i], "--save") == 0) saveOnly = true;
+    }
     pryl::PrylServices::Install();
     // Errors only: the shipped content has no sounds.
     engine::Log::SetSink([](const engine::LogLine& line) {
@@ -226,7 +246,7 @@ int main(int argc, char** argv) {
                                 {"full unlock", Economy::FullUnlock, false, false},
                                 {"full unlock, with boosts", Economy::FullUnlock, true, false},
                                 {"mid-game, money goals reached", Economy::MidGame, false, true}};
-    for (const auto& c : cases) {
+    for (const auto& c : saveOnly ? std::span<const IncomeCase>() : std::span<const IncomeCase>(cases)) {
         const IncomeRow row = income(c, hours * 3600);
         char what[128];
         std::snprintf(what, sizeof what, "absence vs %g h of 1/30 s frames: %s", hours, c.Name);
@@ -234,14 +254,19 @@ int main(int argc, char** argv) {
                     "±0.5 %", row.AbsenceMs, row.Chunks);
         std::fflush(stdout);
     }
-    std::printf("%-64s %11.2f ms %10s\n", "a 30-day absence in one frame (full unlock, boosts)",
-                thirtyDaysMilliseconds(), "≤ 5 ms");
-    std::printf("%-64s %11.1f µs %10s\n", "one running frame, every zone open", runningFrameMicroseconds(),
-                "≤ 30 µs");
+    if (!saveOnly) {
+        std::printf("%-64s %11.2f ms %10s\n", "a 30-day absence in one frame (full unlock, boosts)",
+                    thirtyDaysMilliseconds(), "≤ 5 ms");
+        std::printf("%-64s %11.1f µs %10s\n", "one running frame, every zone open", runningFrameMicroseconds(),
+                    "≤ 30 µs");
+    }
     const SaveRow s = saveAndLoad();
     std::printf("%-64s %12.2fx %10s   (%.1f ms vs %.1f ms, %zu bytes)\n",
                 "synchronous save vs zlib deflate alone, same text", s.SaveMs / s.DeflateMs, "≤ 1.2x", s.SaveMs,
                 s.DeflateMs, s.PlainBytes);
+    // The save waits for four syncs (two files, the folder twice), which a busy disk stretches.
+    std::printf("%-64s %12.2fx %10s   (%.1f ms vs %.1f ms; the rest of the save is waiting for the disk)\n",
+                "the same, processor time only", s.SaveCpuMs / s.DeflateCpuMs, "", s.SaveCpuMs, s.DeflateCpuMs);
     std::printf("%-64s %12.2fx %10s   (%.1f ms vs %.1f ms)\n", "load vs zlib inflate alone, same text",
                 s.LoadMs / s.InflateMs, "≤ 5x", s.LoadMs, s.InflateMs);
     return 0;

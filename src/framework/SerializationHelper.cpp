@@ -52,6 +52,22 @@ private:
     double start;
 };
 
+// The whole gzip stream of the bytes, compressed in one call. Level 1: on the
+// game's save texts about 4 % larger than level 3,
+// in half of level 3's time; on large repetitive texts smaller and faster.
+std::string serializationGzip(std::string_view in) {
+    if (failCompressions.load()) throw std::runtime_error("gzip compressor out of memory");
+    std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor*)> compressor(libdeflate_alloc_compressor(1),
+                                                                                        libdeflate_free_compressor);
+    if (!compressor) throw std::runtime_error("gzip compressor could not be set up");
+    std::string out(libdeflate_gzip_compress_bound(compressor.get(), in.size()), '\0');
+    const std::size_t written =
+        libdeflate_gzip_compress(compressor.get(), in.data(), in.size(), out.data(), out.size());
+    if (written == 0) throw std::runtime_error("gzip compressor failed");
+    out.resize(written);
+    return out;
+}
+
 bool IsBase64Char(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
 }
@@ -86,20 +102,12 @@ void GzipSink::Write(const char* data, std::size_t size) {
 }
 
 std::string GzipSink::Finish() {
-    if (failCompressions.load()) throw std::runtime_error("gzip compressor out of memory");
     if (!state->Finished) {
-        // Level 3: on save texts as small as zlib's default level gives, in a
-        // quarter of its time.
-        std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor*)> compressor(
-            libdeflate_alloc_compressor(3), libdeflate_free_compressor);
-        if (!compressor) throw std::runtime_error("gzip compressor could not be set up");
-        state->Out.resize(libdeflate_gzip_compress_bound(compressor.get(), state->In.size()));
-        const std::size_t written = libdeflate_gzip_compress(compressor.get(), state->In.data(), state->In.size(),
-                                                             state->Out.data(), state->Out.size());
-        if (written == 0) throw std::runtime_error("gzip compressor failed");
-        state->Out.resize(written);
+        state->Out = serializationGzip(state->In);
         state->In = std::string();
         state->Finished = true;
+    } else if (failCompressions.load()) {
+        throw std::runtime_error("gzip compressor out of memory");
     }
     return std::move(state->Out);
 }
@@ -120,10 +128,8 @@ void SerializationHelper::SetIntegritySalt(std::string salt) {
 
 std::optional<std::string> SerializationHelper::SyncZip(std::string_view text, std::string* error) {
     try {
-        TextSource input(text);
-        GzipSink compressor;
-        SyncCopyTo(input, compressor);
-        return engine::Base64Encode(compressor.Finish());
+        // In one go, straight from the text: no copy of it in blocks.
+        return engine::Base64Encode(serializationGzip(text));
     } catch (const std::exception& e) {
         if (error) *error = e.what();
         return std::nullopt;
