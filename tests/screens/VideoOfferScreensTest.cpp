@@ -1,7 +1,8 @@
 // Every screen's video button goes one way: a watched video pays once, a
 // broken or cancelled one pays nothing, no ad at all keeps the loading
 // indicator on and then says so, and with the removal of ads bought the
-// reward comes at once without a video.
+// reward comes at once without a video, also when it was bought on the
+// root's new remove-ads state (a prestige makes one) after the screen was built.
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,6 +28,7 @@
 #include "game/screens/ShopInventoryHolderContext.h"
 #include "game/screens/ShopVideoCharacterContext.h"
 #include "game/screens/TransportRouteContext.h"
+#include "game/screens/TurnOffAdsContext.h"
 #include "game/screens/WorldContext.h"
 #include "game/screens/ZoneContext.h"
 #include "widgets/PopupViewHost.h"
@@ -105,7 +107,7 @@ std::vector<OfferScreen> OfferScreens() {
     };
 }
 
-enum class Outcome { Watched, Broken, Cancelled, NoAd, AdsRemoved };
+enum class Outcome { Watched, Broken, Cancelled, NoAd, AdsRemoved, AdsRemovedOnANewState };
 
 struct VideoOfferCase {
     OfferScreen Screen;
@@ -118,7 +120,8 @@ std::vector<VideoOfferCase> VideoOfferCases() {
                                                                    {Outcome::Broken, "Broken"},
                                                                    {Outcome::Cancelled, "Cancelled"},
                                                                    {Outcome::NoAd, "NoAd"},
-                                                                   {Outcome::AdsRemoved, "AdsRemoved"}};
+                                                                   {Outcome::AdsRemoved, "AdsRemoved"},
+                                                                   {Outcome::AdsRemovedOnANewState, "AdsRemovedOnANewState"}};
     std::vector<VideoOfferCase> cases;
     for (const auto& screen : OfferScreens())
         for (const auto& [outcome, name] : outcomes)
@@ -142,7 +145,7 @@ protected:
         g.StartLumberjack();
         g.G.H.Step(2);
         c.Screen.Prepare(g);
-        if (c.Result != Outcome::NoAd && c.Result != Outcome::AdsRemoved)
+        if (c.Result == Outcome::Watched || c.Result == Outcome::Broken || c.Result == Outcome::Cancelled)
             ASSERT_TRUE(g.SettleUntil([&] { return g.AdReady(c.Screen.Placement); })) << c.Screen.Placement;
     }
     bool NoAdPopupOpen() {
@@ -196,6 +199,9 @@ TEST_P(VideoOffer, PaysOnlyForAWatchedVideoOrWithAdsRemoved) {
             EXPECT_FALSE(screen.Paid(g));
             break;
         case Outcome::AdsRemoved:
+        case Outcome::AdsRemovedOnANewState:
+            if (c.Result == Outcome::AdsRemovedOnANewState)
+                g.Root().TurnOffAds = std::make_shared<TurnOffAdsContext>(&g.Root());
             g.Root().TurnOffAds.Get()->Bought = true;
             screen.Tap(g);
             EXPECT_TRUE(screen.Paid(g)) << "at once";
