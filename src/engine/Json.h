@@ -340,6 +340,29 @@ void FromJson(const J& j, T& out) {
         }
         if (!j.is_object()) TypeMismatch(j, "object");
         T result;
+        if constexpr (std::is_same_v<J, JsonValue> && std::is_same_v<typename T::key_type, std::string>) {
+            // Repeated keys found by the map itself, in one lookup per member:
+            // a repeat keeps the first place and takes the later value, and only
+            // the value that stays is read, as from a tree.
+            result.Reserve(j.membersAsWrittenCount());
+            std::vector<JsonValue> values;
+            values.reserve(j.membersAsWrittenCount());
+            for (const auto& [k, e] : j.membersAsWritten()) {
+                const auto [at, added] = result.IndexOrAppend(k);
+                if (added) values.push_back(e);
+                else values[at] = e;
+            }
+            for (std::size_t at = 0; at < values.size(); ++at) {
+                auto& [k, v] = result.ElementAt(at);
+                try {
+                    FromJson(values[at], v);
+                } catch (const JsonError& err) {
+                    throw JsonError(WhereError(k, err));
+                }
+            }
+            out = std::move(result);
+            return;
+        }
         result.Reserve(j.size());
         for (const auto& [k, e] : j.items()) {
             try {

@@ -1,5 +1,6 @@
 #include "engine/JsonDocument.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -13,12 +14,12 @@ namespace engine {
 // ---- the view ----------------------------------------------------------------------
 
 std::size_t JsonValue::size() const {
-    const jsondoc::Node& n = node();
+    const jsondoc::Node& n = checked();
     return n.Type == jsondoc::Kind::Array || n.Type == jsondoc::Kind::Object ? n.Count : 0;
 }
 
 JsonValue::Iterator JsonValue::begin() const {
-    const jsondoc::Node& n = node();
+    const jsondoc::Node& n = checked();
     const std::uint32_t last = index + n.Span;
     if (n.Type == jsondoc::Kind::Array) return Iterator(doc, index + 1, last, false);
     if (n.Type == jsondoc::Kind::Object) return Iterator(doc, index + 1, last, true);
@@ -32,15 +33,43 @@ JsonValue::Iterator JsonValue::end() const {
 
 JsonValue::Iterator JsonValue::find(std::string_view key) const {
     if (!is_object()) return end();
-    const Iterator stop = end();
-    for (Iterator it = begin(); it != stop; ++it)
-        if (it.key() == key) return it;
-    return stop;
+    const std::uint32_t first = index + 1;
+    const std::uint32_t last = index + checked().Span;
+    const auto& nodes = doc->nodes;
+    auto scan = [&](std::uint32_t from, std::uint32_t to) -> std::uint32_t {
+        for (std::uint32_t k = from; k < to; k += 1 + nodes[k + 1].Span)
+            if (!nodes[k].Repeated && doc->Text(nodes[k]) == key) return k;
+        return 0;  // a key is never node 0
+    };
+    // Records read their members in text order: start after the member found
+    // last in this object and wrap around. Keys are unique, so where the
+    // search starts does not change what it finds.
+    std::uint32_t from = first;
+    if (doc->hintObject == index && doc->hintMember > index && doc->hintMember < last) from = doc->hintMember;
+    std::uint32_t k = scan(from, last);
+    if (k == 0 && from != first) k = scan(first, from);
+    if (k == 0) return Iterator(doc, last, last, true);
+    doc->hintObject = index;
+    doc->hintMember = k + 1 + nodes[k + 1].Span;
+    return Iterator(doc, k, last, true);
 }
 
 bool JsonValue::contains(std::string_view key) const { return find(key) != end(); }
 
 JsonValue::Members JsonValue::items() const { return Members(begin(), end()); }
+
+JsonValue::Members JsonValue::membersAsWritten() const {
+    const std::uint32_t last = index + node().Span;
+    if (!is_object()) return Members(end(), end());
+    return Members(Iterator(doc, index + 1, last, true), Iterator(doc, last, last, true));
+}
+
+std::size_t JsonValue::membersAsWrittenCount() const { return is_object() ? node().Count : 0; }
+
+const jsondoc::Node& JsonValue::checked() const {
+    doc->checkRepeatedKeys(index);
+    return node();
+}
 
 JsonValue::Iterator& JsonValue::Iterator::operator++() {
     const auto& nodes = doc->nodes;
@@ -61,10 +90,99 @@ JsonValue JsonValue::Iterator::value() const {
     return JsonValue(doc, k.LastValue ? k.LastValue : at + 1);
 }
 
+// ---- repeated keys -------------------------------------------------------------
+
+namespace {
+
+// Every byte counts, eight at a time, each step fully mixed.
+std::uint64_t JsonDocumentKeyHash(std::string_view key) {
+    auto mix = [](std::uint64_t x) {
+        x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+        x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+        return x ^ (x >> 31);
+    };
+    std::uint64_t h = key.size();
+    std::size_t at = 0;
+    for (; at + 8 <= key.size(); at += 8) {
+        std::uint64_t v;
+        std::memcpy(&v, key.data() + at, 8);
+        h = mix(h ^ v);
+    }
+    if (at < key.size()) {
+        std::uint64_t v = 0;
+        std::memcpy(&v, key.data() + at, key.size() - at);
+        h = mix(h ^ v);
+    }
+    return h;
+}
+
+}  // namespace
+
+// A key seen before in the same object: the first member takes this value,
+// this one is skipped. Answers how many were repeats.
+std::uint32_t JsonDocument::markRepeatedKeys(std::uint32_t object) const {
+    const std::uint32_t count = nodes[object].Count;
+    std::uint32_t repeats = 0;
+    auto repeat = [&](std::uint32_t first, std::uint32_t later) {
+        nodes[later].Repeated = true;
+        nodes[first].LastValue = later + 1;
+        ++repeats;
+    };
+    auto forEachKey = [&](auto&& f) {
+        std::uint32_t k = object + 1;
+        for (std::uint32_t i = 0; i < count; ++i, k += 1 + nodes[k + 1].Span) f(i, k);
+    };
+    if (count <= 16) {
+        std::uint32_t keys[16];
+        forEachKey([&](std::uint32_t i, std::uint32_t k) { keys[i] = k; });
+        for (std::uint32_t i = 1; i < count; ++i) {
+            const std::string_view key = Text(nodes[keys[i]]);
+            for (std::uint32_t j = 0; j < i; ++j)
+                if (!nodes[keys[j]].Repeated && Text(nodes[keys[j]]) == key) {
+                    repeat(keys[j], keys[i]);
+                    break;
+                }
+        }
+        return repeats;
+    }
+    std::size_t size = 16;
+    while (size < std::size_t{count} * 2) size *= 2;
+    // A slot holds the upper half of the key's hash and its node (a key is
+    // never node 0, so 0 is free): keys are compared only on equal hashes.
+    std::vector<std::uint64_t> table(size, 0);
+    forEachKey([&](std::uint32_t, std::uint32_t k) {
+        const std::string_view key = Text(nodes[k]);
+        const std::uint64_t h = JsonDocumentKeyHash(key);
+        const std::uint64_t tag = h >> 32 << 32;
+        for (std::size_t slot = h & (size - 1);; slot = (slot + 1) & (size - 1)) {
+            const std::uint64_t entry = table[slot];
+            if (entry == 0) {
+                table[slot] = tag | k;
+                return;
+            }
+            const auto other = static_cast<std::uint32_t>(entry);
+            if ((entry ^ tag) >> 32 == 0 && Text(nodes[other]) == key) {
+                repeat(other, k);
+                return;
+            }
+        }
+    });
+    return repeats;
+}
+
+void JsonDocument::checkRepeatedKeys(std::uint32_t object) const {
+    jsondoc::Node& n = nodes[object];
+    if (!n.Unchecked) return;
+    n.Unchecked = false;
+    n.Count -= markRepeatedKeys(object);
+}
+
 // ---- the parser --------------------------------------------------------------------
 
 class JsonDocumentParser {
 public:
+    static constexpr std::uint32_t SmallObject = 16;
+
     JsonDocumentParser(std::string_view text, JsonDocument& doc)
         : begin(reinterpret_cast<const unsigned char*>(text.data())), p(begin), end(begin + text.size()), doc(doc) {}
 
@@ -192,8 +310,10 @@ private:
             }
         }
         Close(at, count);
-        if (count > 1) count -= MarkRepeatedKeys(at, count);
-        doc.nodes[at].Count = count;
+        // Large objects (maps, mostly) are looked through for repeated keys
+        // only when a reader needs it; map readers handle repeats themselves.
+        if (count > SmallObject) doc.nodes[at].Unchecked = true;
+        else if (count > 1) doc.nodes[at].Count = count - doc.markRepeatedKeys(at);
         return true;
     }
 
@@ -203,81 +323,28 @@ private:
         n.Count = count;
     }
 
-    // A key seen before in the same object: the first member takes this
-    // value, this one is skipped. Answers how many were repeats.
-    std::uint32_t MarkRepeatedKeys(std::uint32_t object, std::uint32_t count) {
-        auto& nodes = doc.nodes;
-        keys.clear();
-        for (std::uint32_t k = object + 1; keys.size() < count; k += 1 + nodes[k + 1].Span) keys.push_back(k);
-        std::uint32_t repeats = 0;
-        auto repeat = [&](std::uint32_t first, std::uint32_t later) {
-            nodes[later].Repeated = true;
-            nodes[first].LastValue = later + 1;
-            ++repeats;
-        };
-        if (count <= 8) {
-            for (std::size_t i = 1; i < keys.size(); ++i) {
-                const std::string_view key = doc.Text(nodes[keys[i]]);
-                for (std::size_t j = 0; j < i; ++j)
-                    if (!nodes[keys[j]].Repeated && doc.Text(nodes[keys[j]]) == key) {
-                        repeat(keys[j], keys[i]);
-                        break;
-                    }
-            }
-            return repeats;
-        }
-        std::size_t size = 16;
-        while (size < keys.size() * 2) size *= 2;
-        // A slot holds the upper half of the key's hash and its node (a key
-        // is never node 0, so 0 is free): keys are compared only on equal hashes.
-        table.assign(size, 0);
-        for (std::uint32_t k : keys) {
-            const std::string_view key = doc.Text(nodes[k]);
-            const std::uint64_t h = Hash(key);
-            const std::uint64_t tag = h >> 32 << 32;
-            for (std::size_t slot = h & (size - 1);; slot = (slot + 1) & (size - 1)) {
-                const std::uint64_t entry = table[slot];
-                if (entry == 0) {
-                    table[slot] = tag | k;
-                    break;
-                }
-                const auto other = static_cast<std::uint32_t>(entry);
-                if ((entry ^ tag) >> 32 == 0 && doc.Text(nodes[other]) == key) {
-                    repeat(other, k);
-                    break;
-                }
-            }
-        }
-        return repeats;
-    }
-
-    // Every byte counts, eight at a time, each step fully mixed.
-    static std::uint64_t Hash(std::string_view key) {
-        auto mix = [](std::uint64_t x) {
-            x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
-            x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
-            return x ^ (x >> 31);
-        };
-        std::uint64_t h = key.size();
-        std::size_t at = 0;
-        for (; at + 8 <= key.size(); at += 8) {
-            std::uint64_t v;
-            std::memcpy(&v, key.data() + at, 8);
-            h = mix(h ^ v);
-        }
-        if (at < key.size()) {
-            std::uint64_t v = 0;
-            std::memcpy(&v, key.data() + at, key.size() - at);
-            h = mix(h ^ v);
-        }
-        return h;
-    }
-
     // ---- strings ---------------------------------------------------------------
 
     bool String() {
         const unsigned char* start = ++p;
-        // Fast path: no escapes, the text is read in place.
+        // Fast path: no escapes, the text is read in place, eight bytes at a
+        // time up to the first quote, backslash, control or non-ASCII byte
+        // (the lowest flagged byte is exact: borrows only run upwards).
+        constexpr std::uint64_t ones = 0x0101010101010101ull;
+        constexpr std::uint64_t highs = 0x8080808080808080ull;
+        while (std::endian::native == std::endian::little && end - p >= 8) {
+            std::uint64_t v;
+            std::memcpy(&v, p, 8);
+            const std::uint64_t quote = v ^ (ones * '"');
+            const std::uint64_t backslash = v ^ (ones * '\\');
+            const std::uint64_t flagged = ((v - ones * 0x20) & ~v) | ((quote - ones) & ~quote) |
+                                          ((backslash - ones) & ~backslash) | v;
+            if (const std::uint64_t mask = flagged & highs) {
+                p += __builtin_ctzll(mask) / 8;
+                break;
+            }
+            p += 8;
+        }
         while (p != end && *p >= 0x20 && *p < 0x80 && *p != '"' && *p != '\\') ++p;
         bool escaped = false;
         std::size_t ownedStart = 0;
@@ -410,39 +477,50 @@ private:
             ++p;
         }
         if (p == end || !Digit(*p)) return Fail("invalid number");
-        if (*p == '0') ++p;
+        // The digits as one integer while they fit in 19 (cannot overflow).
+        std::uint64_t mantissa = 0;
+        int digits = 0;
+        auto take = [&] {
+            if (++digits <= 19) mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+            ++p;
+        };
+        if (*p == '0') take();
         else
-            while (p != end && Digit(*p)) ++p;
+            while (p != end && Digit(*p)) take();
+        int fraction = 0;
         bool integral = true;
         if (p != end && *p == '.') {
             integral = false;
             ++p;
             if (p == end || !Digit(*p)) return Fail("invalid number: a digit must follow '.'");
-            while (p != end && Digit(*p)) ++p;
+            while (p != end && Digit(*p)) {
+                take();
+                ++fraction;
+            }
         }
+        long exponent = 0;
         if (p != end && (*p == 'e' || *p == 'E')) {
             integral = false;
             ++p;
-            if (p != end && (*p == '+' || *p == '-')) ++p;
+            bool negativeExponent = false;
+            if (p != end && (*p == '+' || *p == '-')) negativeExponent = *p++ == '-';
             if (p == end || !Digit(*p)) return Fail("invalid number: a digit must follow the exponent");
-            while (p != end && Digit(*p)) ++p;
+            for (; p != end && Digit(*p); ++p)
+                if (exponent < 100000) exponent = exponent * 10 + (*p - '0');
+            if (negativeExponent) exponent = -exponent;
+        }
+        if (integral && digits <= 19) {
+            if (!negative) {
+                doc.nodes[Add(jsondoc::Kind::Unsigned)].Unsigned = mantissa;
+                return true;
+            }
+            if (mantissa <= std::uint64_t{1} << 63) {
+                doc.nodes[Add(jsondoc::Kind::Integer)].Integer = static_cast<std::int64_t>(0 - mantissa);
+                return true;
+            }
         }
         const char* first = reinterpret_cast<const char*>(start);
         const char* last = reinterpret_cast<const char*>(p);
-        // Up to 19 digits cannot overflow 64 bits: read them here.
-        const char* digits = first + (negative ? 1 : 0);
-        if (integral && last - digits <= 19) {
-            std::uint64_t v = 0;
-            for (const char* d = digits; d != last; ++d) v = v * 10 + static_cast<std::uint64_t>(*d - '0');
-            if (!negative) {
-                doc.nodes[Add(jsondoc::Kind::Unsigned)].Unsigned = v;
-                return true;
-            }
-            if (v <= std::uint64_t{1} << 63) {
-                doc.nodes[Add(jsondoc::Kind::Integer)].Integer = static_cast<std::int64_t>(0 - v);
-                return true;
-            }
-        }
         if (integral) {
             if (negative) {
                 std::int64_t v = 0;
@@ -457,6 +535,18 @@ private:
                     return true;
                 }
             }
+        }
+        // Digits and a power of ten both exact as doubles: one correctly
+        // rounded operation gives the nearest double, as a full reader does.
+        const long power = exponent - fraction;
+        if (digits <= 19 && mantissa <= std::uint64_t{1} << 53 && power >= -22 && power <= 22) {
+            static constexpr double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+            const auto m = static_cast<double>(mantissa);
+            const double d = power < 0 ? m / powers[-power] : m * powers[power];
+            doc.nodes[Add(jsondoc::Kind::Float)].Float = negative ? -d : d;
+            return true;
         }
         double d = 0;
         auto r = std::from_chars(first, last, d);
@@ -481,8 +571,6 @@ private:
     const unsigned char* end;
     JsonDocument& doc;
     std::string error;
-    std::vector<std::uint32_t> keys;
-    std::vector<std::uint64_t> table;
 };
 
 std::optional<JsonDocument> JsonDocument::Parse(std::string_view text, std::string* error) {

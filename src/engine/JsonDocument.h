@@ -9,7 +9,8 @@
 // escapes with surrogate pairs, integers as signed or unsigned 64 bits and
 // beyond that as doubles, no non-finite numbers, at most json::MaxDepth levels
 // of arrays and objects; a key repeated in an object keeps its first place and
-// takes its last value.
+// takes its last value (large objects are looked through for repeats when
+// they are first read).
 //
 // JsonValue is a view into a document. Its query methods carry the JSON
 // library's names (is_object, find, items, get, ...) so that one set of record
@@ -39,6 +40,8 @@ struct Node {
     bool Owned = false;
     // Keys: an earlier member has the same key, so this member is not seen.
     bool Repeated = false;
+    // Objects: not yet looked through for repeated keys (Count counts them).
+    bool Unchecked = false;
     union {
         // Values: the nodes of the whole value.
         std::uint32_t Span = 1;
@@ -99,10 +102,17 @@ public:
     Iterator find(std::string_view key) const;
     bool contains(std::string_view key) const;
     Members items() const;
+    // For readers that handle repeated keys themselves: every member in text
+    // order, a repeated key again where it was repeated, unless the object has
+    // been looked through already (then as items()).
+    Members membersAsWritten() const;
+    std::size_t membersAsWrittenCount() const;
 
 private:
     friend class JsonDocument;
     const jsondoc::Node& node() const;
+    // The node, its object's repeated keys marked.
+    const jsondoc::Node& checked() const;
     jsondoc::Kind type() const { return node().Type; }
 
     const JsonDocument* doc;
@@ -197,12 +207,22 @@ private:
     JsonDocument() = default;
 
     std::string_view Text(const jsondoc::Node& n) const {
-        return (n.Owned ? std::string_view(owned) : source).substr(n.Text.Offset, n.Text.Length);
+        return std::string_view((n.Owned ? owned.data() : source.data()) + n.Text.Offset, n.Text.Length);
     }
+
+    // Marks the repeated keys of an object; answers how many there were.
+    std::uint32_t markRepeatedKeys(std::uint32_t object) const;
+    // Large objects are looked through on first use (a document is read by
+    // one thread at a time).
+    void checkRepeatedKeys(std::uint32_t object) const;
 
     std::string_view source;
     std::string owned;
-    std::vector<jsondoc::Node> nodes;
+    mutable std::vector<jsondoc::Node> nodes;
+    // Where the next member lookup in the same object starts (a document is
+    // read by one thread at a time).
+    mutable std::uint32_t hintObject = 0;
+    mutable std::uint32_t hintMember = 0;
 };
 
 // ---- inline parts of the view ------------------------------------------------------

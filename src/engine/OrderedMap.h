@@ -105,6 +105,28 @@ public:
         return Append(key, std::move(value));
     }
 
+    // The position of the key, appending it with a default value when it is
+    // missing (one lookup); whether it was appended.
+    template <class Q>
+    std::pair<size_t, bool> IndexOrAppend(const Q& key) {
+        if (slots.empty()) {
+            const std::ptrdiff_t at = locate(key);
+            if (at >= 0) return {static_cast<size_t>(at), false};
+            Append(K(key), V{});
+            return {entries.size() - 1, true};
+        }
+        const std::uint64_t h = hashOf(key);
+        const auto tag = static_cast<std::uint32_t>(h >> 32);
+        const size_t mask = slots.size() - 1;
+        size_t s = static_cast<size_t>(h) & mask;
+        for (; slots[s].Entry != 0; s = (s + 1) & mask)
+            if (slots[s].Tag == tag && entries[slots[s].Entry - 1].first == key) return {slots[s].Entry - 1, false};
+        entries.emplace_back(K(key), V{});
+        if (entries.size() * 2 > slots.size()) Reindex();
+        else slots[s] = Slot{static_cast<std::uint32_t>(entries.size()), tag};
+        return {entries.size() - 1, true};
+    }
+
     // Adds only a new key; answers false and changes nothing when it exists.
     bool Add(const K& key, V value) {
         if (Contains(key)) return false;

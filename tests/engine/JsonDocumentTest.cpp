@@ -350,6 +350,46 @@ TEST(JsonDocument, RecordsReadAsFromTheTreeWithTheSameErrors) {
     }
 }
 
+// Large maps find their repeated keys as they are read: the same values, the
+// same places and the same errors as from the tree, whichever repeat is bad.
+TEST(JsonDocument, LargeMapsWithRepeatedKeysReadAsFromTheTree) {
+    auto map = [](const std::string& repeats) {
+        std::string text = R"({"Counts":{)";
+        for (int i = 0; i < 30; ++i) text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+        return text + repeats + "}}";
+    };
+    const std::string texts[] = {
+        map(R"("k3":-3,"k29":29)"),
+        map(R"("k3":"bad","k3":4)"),
+        map(R"("k3":4,"k3":"bad")"),
+        map(R"("k0":"bad","new":1,"k0":2,"k1":[],"k1":5)"),
+        map(R"("k5":1.5)"),
+        map(R"("new":1,"new":"bad","k9":9)"),
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.substr(text.size() - 50));
+        const ReadResult tree = ReadWithTree(text);
+        const ReadResult doc = ReadWithDocument(text);
+        EXPECT_EQ(doc.Ok, tree.Ok);
+        EXPECT_EQ(doc.Text, tree.Text);
+    }
+}
+
+// Strings read eight bytes at a time: a quote, escape, control or non-ASCII
+// byte at any place of strings of any length is found where it is.
+TEST(JsonDocument, QuotesEscapesAndOddBytesAtEveryPlaceOfAStringAreFound) {
+    const std::string marks[] = {"\"", "\\n", "\\u00e9", "\t", "\x7f", "\xc3\xa9", "\xe2\x82\xac", "\x80", "\x1f"};
+    for (std::size_t length = 0; length < 20; ++length)
+        for (std::size_t at = 0; at <= length; ++at)
+            for (const std::string& mark : marks) {
+                std::string text = "[\"" + std::string(length, 'a');
+                text.insert(2 + at, mark);
+                text += "\",\"tail\"]";
+                SCOPED_TRACE(::testing::PrintToString(text));
+                EXPECT_TRUE(ReadAlike(text));
+            }
+}
+
 TEST(JsonDocument, AnyCaseMembersAreFoundAsInTheTree) {
     struct Peer {
         std::string UserId;
