@@ -13,7 +13,7 @@ namespace {
 
 constexpr const char* PageObject = "Popup CrossPromo";
 
-std::string yesNo(bool value) { return value ? "yes" : "no"; }
+std::string pageYesNo(bool value) { return value ? "yes" : "no"; }
 
 std::string_view nextWord(std::string_view& text) {
     const auto start = text.find_first_not_of(" \t");
@@ -45,8 +45,8 @@ bool RunPageCommand(engine::Engine& engine, std::string_view argument, const Lin
         return false;
     }
     if (what.empty()) {
-        out("page: " + page->LoadedUrl() + " showing " + page->CurrentUrl() + ", loaded " + yesNo(page->Loaded()) +
-            ", shown " + yesNo(page->Shown()));
+        out("page: " + page->LoadedUrl() + " showing " + page->CurrentUrl() + ", loaded " + pageYesNo(page->Loaded()) +
+            ", shown " + pageYesNo(page->Shown()));
     } else if (what == "loaded") {
         page->FinishLoading();
     } else if (what == "link") {

@@ -22,7 +22,7 @@ namespace {
 
 using engine::Json;
 
-std::string money(double value) {
+std::string priceText(double value) {
     return pryl::LocaHelper::AsExponentialString(value, true, pryl::LocaHelper::ExponentSystem::generic, false, 2, 0,
                                                  true, false);
 }
@@ -43,8 +43,8 @@ std::string tooExpensive(const display::QelGameContext& root, const Json& model,
     const auto price = number(model, cost);
     const auto& world = root.ActiveWorld.Get();
     std::string text = "too expensive";
-    if (price) text += ": it costs " + money(*price);
-    if (world) text += ", you have " + money(world->Money.Get());
+    if (price) text += ": it costs " + priceText(*price);
+    if (world) text += ", you have " + priceText(world->Money.Get());
     return text;
 }
 

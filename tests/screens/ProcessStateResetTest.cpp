@@ -45,7 +45,7 @@
 
 namespace {
 
-struct Row {
+struct ResetRow {
     const char* Name;
     // Leaves the object as a test or a game would.
     std::function<void()> Change;
@@ -61,7 +61,7 @@ TEST(ProcessStateReset, ResettingEverythingBringsEachObjectBackToAFreshRun) {
     const auto analytics = std::make_shared<testsupport::FakeAnalyticsSdk>();
     const auto games = std::make_shared<testsupport::FakeGamesService>();
 
-    const Row rows[] = {
+    const ResetRow rows[] = {
         {"pointer and ray casts",
          [] {
              engine::Input::MovePointer({3, 4});
@@ -167,14 +167,14 @@ TEST(ProcessStateReset, ResettingEverythingBringsEachObjectBackToAFreshRun) {
     engine::Assets::SetRoot(QEL_TEST_ASSETS);
     engine::ResetRegistry::ResetAll();
     std::vector<std::string> fresh;
-    for (const Row& row : rows) fresh.push_back(row.Read());
-    for (const Row& row : rows) {
+    for (const ResetRow& row : rows) fresh.push_back(row.Read());
+    for (const ResetRow& row : rows) {
         row.Change();
         EXPECT_NE(row.Read(), fresh[&row - rows]) << row.Name << ": the change shows";
     }
 
     engine::ResetRegistry::ResetAll();
-    for (const Row& row : rows) EXPECT_EQ(row.Read(), fresh[&row - rows]) << row.Name;
+    for (const ResetRow& row : rows) EXPECT_EQ(row.Read(), fresh[&row - rows]) << row.Name;
 }
 
 }  // namespace
