@@ -145,8 +145,9 @@ protected:
         g.StartLumberjack();
         g.G.H.Step(2);
         c.Screen.Prepare(g);
-        if (c.Result == Outcome::Watched || c.Result == Outcome::Broken || c.Result == Outcome::Cancelled)
+        if (c.Result == Outcome::Watched || c.Result == Outcome::Broken || c.Result == Outcome::Cancelled) {
             ASSERT_TRUE(g.SettleUntil([&] { return g.AdReady(c.Screen.Placement); })) << c.Screen.Placement;
+        }
     }
     bool NoAdPopupOpen() {
         auto model = std::dynamic_pointer_cast<pryl::GenericPopupContext>(g.G.H.Popups.PopupContext("Generic"));
